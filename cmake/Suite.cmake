@@ -1,0 +1,145 @@
+# Build rules shared by every folder of the suite: the extended-type check,
+# the warning and floating-point flags, and one helper per kind of target.
+
+include(CheckCXXSourceCompiles)
+
+# The reference arithmetic needs a long double with a 64-bit significand
+# (x87 extended). Where it has fewer bits, fall back to plain double.
+check_cxx_source_compiles([[
+  #include <limits>
+  static_assert(std::numeric_limits<long double>::digits == 64);
+  int main() {}
+]] NUMERIC_HAVE_X87_LONG_DOUBLE)
+
+if(NOT NUMERIC_PLAIN_DOUBLE AND NOT NUMERIC_HAVE_X87_LONG_DOUBLE)
+  message(WARNING
+    "long double has no 64-bit significand on this target: evaluating in "
+    "plain double. The last printed digits may differ from the reference.")
+  set(NUMERIC_PLAIN_DOUBLE ON CACHE BOOL "" FORCE)
+endif()
+if(NUMERIC_PLAIN_DOUBLE)
+  message(STATUS "Arithmetic: plain double (last digits may differ from the reference)")
+else()
+  message(STATUS "Arithmetic: 64-bit significand (long double)")
+endif()
+if(NUMERIC_UTF8_TEXT)
+  message(STATUS "Message texts: UTF-8")
+else()
+  message(STATUS "Message texts: GBK")
+endif()
+
+add_library(suite_flags INTERFACE)
+target_compile_options(suite_flags INTERFACE
+  -Wall -Wextra -Wpedantic -Werror
+  # Contraction into fused multiply-adds would skip the rounding of products.
+  -ffp-contract=off)
+target_compile_definitions(suite_flags INTERFACE
+  NUMERIC_PLAIN_DOUBLE=$<BOOL:${NUMERIC_PLAIN_DOUBLE}>
+  NUMERIC_UTF8_TEXT=$<BOOL:${NUMERIC_UTF8_TEXT}>)
+target_include_directories(suite_flags INTERFACE ${PROJECT_SOURCE_DIR})
+if(NUMERIC_SANITIZE)
+  target_compile_options(suite_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(suite_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+find_program(NUMERIC_VALGRIND valgrind)
+set_property(GLOBAL PROPERTY SUITE_PROGRAMS "")
+
+# suite_library(name src...): a folder's numerical routines.
+function(suite_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PUBLIC suite_flags)
+endfunction()
+
+# suite_program(name lib src...): one of the seven programs; installed to bin/.
+function(suite_program name lib)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE ${lib})
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+endfunction()
+
+# suite_test(name lib src...): a GoogleTest program over a folder's library.
+function(suite_test name lib)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE ${lib} suite_test_support GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# suite_bench(name lib src...): a Google Benchmark program; never run as a test.
+function(suite_bench name lib)
+  if(NOT NUMERIC_BENCHMARKS)
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE ${lib} benchmark::benchmark_main)
+endfunction()
+
+# suite_report_test(program golden [EXPONENT_ENV]): runs the built program
+# with no terminal and compares its whole standard output with the golden
+# bytes (GBK, three-digit exponents); checks also the UTF-8 build against
+# the converted golden, the two-digit exponent rule where the program has
+# it, the closed-pipe and full-disk paths, and valgrind where installed.
+function(suite_report_test program golden)
+  cmake_parse_arguments(R "EXPONENT_ENV" "" "" ${ARGN})
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  set(golden_path ${CMAKE_CURRENT_SOURCE_DIR}/${golden})
+  set(check $<TARGET_FILE:report_check>)
+  set(exe $<TARGET_FILE:${program}>)
+  set(encoding gbk)
+  if(NUMERIC_UTF8_TEXT)
+    set(encoding utf8)
+  endif()
+  set(exact exact)
+  if(NUMERIC_PLAIN_DOUBLE)
+    set(exact plain)
+  endif()
+  if(R_EXPONENT_ENV)
+    add_test(NAME ${program}.report COMMAND ${check} bytes ${exe} ${golden_path} ${encoding} ${exact} env3)
+    add_test(NAME ${program}.report_two_digit_exponent
+             COMMAND ${check} bytes ${exe} ${golden_path} ${encoding} ${exact} env2)
+    set_tests_properties(${program}.report_two_digit_exponent PROPERTIES SKIP_RETURN_CODE 77)
+  else()
+    add_test(NAME ${program}.report COMMAND ${check} bytes ${exe} ${golden_path} ${encoding} ${exact} fixed)
+  endif()
+  add_test(NAME ${program}.closed_pipe COMMAND ${check} closed-pipe ${exe})
+  add_test(NAME ${program}.full_disk COMMAND ${check} full-disk ${exe})
+  add_test(NAME ${program}.pause_on_terminal COMMAND ${check} terminal ${exe})
+  set_tests_properties(${program}.report PROPERTIES SKIP_RETURN_CODE 77)
+  if(NUMERIC_VALGRIND AND NOT NUMERIC_SANITIZE)
+    add_test(NAME ${program}.memcheck
+      COMMAND ${NUMERIC_VALGRIND} --quiet --error-exitcode=1 --leak-check=full
+              --errors-for-leak-kinds=all --show-leak-kinds=all ${exe})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY SUITE_GOLDEN "${program}=${golden_path}")
+endfunction()
+
+# The targets 'reports' (run every program and show its report) and
+# 'golden' (rewrite the golden files from this build's programs).
+function(suite_reports_target)
+  get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
+  set(cmds)
+  foreach(p IN LISTS programs)
+    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "==== ${p} ====" COMMAND $<TARGET_FILE:${p}>)
+  endforeach()
+  add_custom_target(reports ${cmds} DEPENDS ${programs} VERBATIM)
+
+  get_property(goldens GLOBAL PROPERTY SUITE_GOLDEN)
+  set(cmds)
+  foreach(g IN LISTS goldens)
+    string(REPLACE "=" ";" pair "${g}")
+    list(GET pair 0 p)
+    list(GET pair 1 file)
+    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${p}> -DOUT=${file}
+         -P ${PROJECT_SOURCE_DIR}/cmake/WriteGolden.cmake)
+  endforeach()
+  if(NUMERIC_PLAIN_DOUBLE OR NUMERIC_UTF8_TEXT)
+    set(cmds COMMAND ${CMAKE_COMMAND} -E echo "golden files come from the default build (GBK, 64-bit significand) only" COMMAND ${CMAKE_COMMAND} -E false)
+  endif()
+  add_custom_target(golden ${cmds} DEPENDS ${programs} VERBATIM)
+endfunction()

@@ -1,0 +1,27 @@
+#include "common/arith.h"
+
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#define HAVE_X87 1
+#endif
+
+void set_arith_mode() {
+#ifdef HAVE_X87
+  // Precision control 11 (64 bits), rounding control 00 (nearest), exception
+  // masks all set. Written with fnstcw/fldcw: 64-bit Windows starts the unit
+  // at 53 bits and its runtime refuses to change the precision there.
+  unsigned short cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  cw = static_cast<unsigned short>((cw & ~0x0F00u) | 0x0300u | 0x003Fu);
+  __asm__ volatile("fldcw %0" : : "m"(cw));
+#endif
+}
+
+unsigned x87_control_word() {
+#ifdef HAVE_X87
+  unsigned short cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  return cw;
+#else
+  return 0;
+#endif
+}

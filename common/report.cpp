@@ -1,0 +1,90 @@
+#include "common/report.h"
+
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/arith.h"
+#include "common/format.h"
+
+namespace {
+
+int exp_digits = 3;
+
+[[noreturn]] void bad_format(const char* format, const char* at) {
+  std::fprintf(stderr, "report_printf: unsupported conversion at \"%s\" in \"%s\"\n", at, format);
+  std::abort();
+}
+
+// Matches `conv` at `p`; on success advances p past it.
+bool take(const char*& p, const char* conv) {
+  std::size_t n = std::strlen(conv);
+  if (std::strncmp(p, conv, n) != 0) return false;
+  p += n;
+  return true;
+}
+
+// Failed writes (closed pipe, full disk) are ignored: the report goes on.
+void emit(const char* s, std::size_t n) { std::fwrite(s, 1, n, stdout); }
+
+}  // namespace
+
+int exponent_digits_for(const char* env_value) {
+  if (env_value && (env_value[0] == '0' || env_value[0] == '1' || env_value[0] == '2')) return 2;
+  return 3;
+}
+
+void report_init(ExponentRule rule) {
+  set_arith_mode();
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  // The programs never change the variable, so one look-up serves every call.
+  exp_digits = rule == ExponentRule::environment
+                   ? exponent_digits_for(std::getenv("PRINTF_EXPONENT_DIGITS"))
+                   : 3;
+}
+
+int report_exponent_digits() { return exp_digits; }
+
+void report_printf(const char* format, ...) {
+  std::va_list ap;
+  va_start(ap, format);
+  std::string out;
+  char buf[format_buffer_size];
+  for (const char* p = format; *p;) {
+    if (*p != '%') {
+      out += *p++;
+      continue;
+    }
+    const char* at = p;
+    int n;
+    if (take(p, "%.15E")) {
+      n = format_e15(va_arg(ap, double), exp_digits, buf);
+    } else if (take(p, "%d")) {
+      n = std::snprintf(buf, sizeof buf, "%d", va_arg(ap, int));
+    } else if (take(p, "%4d")) {
+      n = std::snprintf(buf, sizeof buf, "%4d", va_arg(ap, int));
+    } else if (take(p, "%.2lf")) {
+      n = format_fixed(va_arg(ap, double), 2, buf);
+    } else if (take(p, "%.4lf")) {
+      n = format_fixed(va_arg(ap, double), 4, buf);
+    } else {
+      va_end(ap);
+      bad_format(format, at);
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  va_end(ap);
+  emit(out.data(), out.size());
+}
+
+void report_puts(const char* text) {
+  emit(text, std::strlen(text));
+  emit("\n", 1);
+}
+
+void report_putchar(char c) { emit(&c, 1); }

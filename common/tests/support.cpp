@@ -1,0 +1,64 @@
+#include "common/tests/support.h"
+
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+#include "common/arith.h"
+
+namespace {
+
+std::string convert(const std::string& in, const char* from, const char* to) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+  std::string out(in.size() * 4 + 16, '\0');
+  char* src = const_cast<char*>(in.data());
+  std::size_t src_left = in.size();
+  char* dst = out.data();
+  std::size_t dst_left = out.size();
+  std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+  iconv_close(cd);
+  if (r == static_cast<std::size_t>(-1)) throw std::runtime_error(std::string("iconv: cannot convert from ") + from);
+  out.resize(out.size() - dst_left);
+  return out;
+}
+
+}  // namespace
+
+std::string gbk_to_utf8(const std::string& gbk) { return convert(gbk, "GBK", "UTF-8"); }
+std::string utf8_to_gbk(const std::string& utf8) { return convert(utf8, "UTF-8", "GBK"); }
+
+std::string capture_stdout(const std::function<void()>& body) {
+  std::fflush(stdout);
+  std::FILE* tmp = std::tmpfile();
+  int saved = dup(STDOUT_FILENO);
+  dup2(fileno(tmp), STDOUT_FILENO);
+  body();
+  std::fflush(stdout);
+  dup2(saved, STDOUT_FILENO);
+  close(saved);
+  std::string out;
+  std::rewind(tmp);
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, tmp)) > 0) out.append(buf, n);
+  std::fclose(tmp);
+  return out;
+}
+
+std::string built_text_as_utf8(const char* built) {
+  return NUMERIC_UTF8_TEXT ? std::string(built) : gbk_to_utf8(built);
+}
+
+bool exact_digits() { return exact_arith; }
+
+void expect_message(const char* utf8, const char* gbk, const char* quoted) {
+  EXPECT_STREQ(utf8, quoted);
+  EXPECT_EQ(gbk_to_utf8(gbk), quoted) << "GBK bytes of \"" << quoted << "\"";
+  EXPECT_EQ(utf8_to_gbk(quoted), gbk) << "GBK bytes of \"" << quoted << "\"";
+}

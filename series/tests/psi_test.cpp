@@ -1,0 +1,79 @@
+#include "series/psi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "common/report.h"
+#include "common/tests/support.h"
+
+namespace {
+
+TEST(Pk, ExactAndNearestTerms) {
+  report_init(ExponentRule::three_digit);
+  const struct {
+    int k;
+    double x;
+    double want;
+  } cases[] = {
+      {1, 0, 1.0},        {2, 0, 0.25},         {1, 1, 0.5},
+      {3, 1, 1.0 / 12},  // nearest double to 1/12
+      {1, 300, 1.0 / 301},
+      {999999, 0, 1.0 / 999999.0 / 999999.0},
+  };
+  for (const auto& c : cases) {
+    if (c.k < 1000) EXPECT_EQ(pk(c.k, c.x), c.want) << c.k << "," << c.x;
+    else EXPECT_NEAR(pk(c.k, c.x), c.want, 1e-27);
+  }
+}
+
+TEST(Pk, QuotientOfReciprocal) {
+  report_init(ExponentRule::three_digit);
+  // (1/k)/(k+x) with both parts extended, one rounding at the end: the
+  // result is within half an ulp-and-a-bit of the true value 1/(k(k+x)).
+  for (int k : {7, 49, 1001, 65537, 999983}) {
+    for (double x : {0.5, 1.4142135623730951, 10.0}) {
+      long double exact = 1.0L / (static_cast<long double>(k) * (k + static_cast<long double>(x)));
+      EXPECT_NEAR(pk(k, x), static_cast<double>(exact), std::ldexp(static_cast<double>(exact), -52));
+    }
+  }
+}
+
+TEST(PsiSums, TermCountAndFigures) {
+  report_init(ExponentRule::three_digit);
+  const double x[7] = {0, 0.5, 1, 1.4142135623730951, 10, 100, 300};
+  double s[7];
+  EXPECT_EQ(psi_sums(x, 7, s), 999999);
+  // The figures to three digits.
+  const double want[7] = {1.64, 1.23, 1.00, 0.875, 0.293, 0.0519, 0.0209};
+  for (int i = 0; i < 7; ++i) EXPECT_NEAR(s[i], want[i], 0.006 * want[i]) << x[i];
+  // x = 0: pi^2/6 less the tail of about 1e-6.
+  EXPECT_NEAR(std::numbers::pi * std::numbers::pi / 6 - s[0], 1e-6, 1e-9);
+  // x = 1 telescopes to 1 - 10^-6 exactly; 999,999 rounded additions put the
+  // sum about 4.6e-14 above it.
+  EXPECT_LT(s[2], 1.0);
+  double drift = s[2] - (1 - 1e-6);
+  if (exact_digits()) {
+    EXPECT_NEAR(drift, 4.6e-14, 0.1e-14);
+  } else {
+    EXPECT_LT(std::fabs(drift), 1e-12);
+  }
+}
+
+TEST(PsiSums, MatchesTheTermByTermLoop) {
+  report_init(ExponentRule::three_digit);
+  // The shared pass over k must give exactly what one loop per x gives.
+  const double x[3] = {0.5, 10, 300};
+  double s[3];
+  psi_sums(x, 3, s);
+  for (int i = 0; i < 3; ++i) {
+    double t = 0;
+    int k = 1;
+    for (; EXT(1.0) / k > EXT(1e-6); ++k) t = to_double(t + extended(pk(k, x[i])));
+    EXPECT_EQ(k, 1000000);
+    EXPECT_EQ(s[i], t) << x[i];
+  }
+}
+
+}  // namespace
