@@ -1,0 +1,34 @@
+#include "common/dense_matrix.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void* checked_alloc(std::size_t bytes) {
+  void* p = std::malloc(bytes);
+  if (!p) {
+    std::fprintf(stderr, "out of memory (%zu bytes)\n", bytes);
+    std::exit(EXIT_FAILURE);
+  }
+  return p;
+}
+
+}  // namespace
+
+double* alloc_doubles(int n) { return static_cast<double*>(checked_alloc(sizeof(double) * static_cast<std::size_t>(n))); }
+
+DenseMatrix alloc_row_pointers(int n) {
+  return static_cast<DenseMatrix>(checked_alloc(sizeof(double*) * static_cast<std::size_t>(n)));
+}
+
+DenseMatrix dense_alloc(int n) {
+  DenseMatrix A = alloc_row_pointers(n);
+  for (int i = 0; i < n; ++i) A[i] = alloc_doubles(n);
+  return A;
+}
+
+void dense_free(DenseMatrix A, int n) {
+  for (int i = 0; i < n; ++i) std::free(A[i]);
+  std::free(A);
+}
