@@ -1,0 +1,12 @@
+// jacobi_eigen: all eigenvalues and eigenvectors of a symmetric 5x5 matrix
+// by Jacobi rotations.
+#include "common/report.h"
+#include "eigen/eigen_report.h"
+#include "eigen/jacobi.h"
+
+int main() {
+  report_init(ExponentRule::three_digit);
+  eigen_report(M, 1e-7, jacobi_limit);
+  closing_pause();
+  return 0;
+}
