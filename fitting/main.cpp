@@ -1,0 +1,22 @@
+// lsq_trig_fit: least-squares fit of y = a*sin t + b*cos t to ten points,
+// normal equations solved by Cramer's rule; prints a, b and the mean
+// squared error.
+#include "common/report.h"
+#include "fitting/trig_fit.h"
+
+int main() {
+  report_init(ExponentRule::three_digit);
+  double t[10], y[10];
+  for (int i = 0; i < 10; ++i) {
+    t[i] = t_table[i];
+    y[i] = y_table[i];
+  }
+  double g11, g12, g21, g22, h1, h2;
+  normal_equations(t, y, g11, g12, g21, g22, h1, h2);
+  double a, b;
+  cramer(g11, g12, g21, g22, h1, h2, a, b);
+  const double e = MSE(a, b, t, y);
+  report_printf("a=%.15E,b=%.15E,MSE=%.15E\n", a, b, e);
+  closing_pause();
+  return 0;
+}
