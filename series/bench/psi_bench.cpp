@@ -3,14 +3,32 @@
 #include "common/arith.h"
 #include "series/psi.h"
 
-// The program's whole computation: seven sums of 999,999 terms.
-static void BM_PsiSums(benchmark::State& state) {
+namespace {
+
+const double kX[7] = {0, 0.5, 1, 1.4142135623730951, 10, 100, 300};
+
+// The program's whole computation: seven sums of 999,999 terms, one pass over k.
+void BM_PsiSums(benchmark::State& state) {
   set_arith_mode();
-  const double x[7] = {0, 0.5, 1, 1.4142135623730951, 10, 100, 300};
   double s[7];
   for (auto _ : state) {
-    psi_sums(x, 7, s);
+    psi_sums(kX, 7, s);
     benchmark::DoNotOptimize(s);
   }
 }
 BENCHMARK(BM_PsiSums)->Unit(benchmark::kMillisecond);
+
+// For comparison: one loop per x calling pk, with its own reciprocal test.
+void BM_PsiTermByTerm(benchmark::State& state) {
+  set_arith_mode();
+  for (auto _ : state) {
+    for (double x : kX) {
+      double s = 0;
+      for (int k = 1; EXT(1.0) / k > EXT(1e-6); ++k) s = to_double(s + extended(pk(k, x)));
+      benchmark::DoNotOptimize(s);
+    }
+  }
+}
+BENCHMARK(BM_PsiTermByTerm)->Unit(benchmark::kMillisecond);
+
+}  // namespace
