@@ -1,0 +1,133 @@
+#include "linear/iterative.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/arith.h"
+#include "common/dense_matrix.h"
+#include "common/report.h"
+#include "linear/messages.h"
+
+namespace {
+
+// A component beyond this magnitude ends an SOR run as divergent.
+constexpr double divergence_limit = 1e8;
+
+void copy(const double* from, double* to, int n) {
+  for (int i = 0; i < n; ++i) to[i] = from[i];
+}
+
+// The row sum over every column, the diagonal included, rounded to double
+// after each term.
+inline double row_sum(const double* Aj, const double* x, int n) {
+  double s = 0;
+  for (int m = 0; m < n; ++m) s = to_double(s + extended(Aj[m]) * x[m]);
+  return s;
+}
+
+// The Gauss-Seidel bracket: the diagonal term that s holds is added back to
+// b - s, giving b - (sum over the other columns), in this order.
+inline extended bracket(const double* Aj, double bj, double s, double xj, int j) {
+  return (bj - extended(s)) + extended(Aj[j]) * xj;
+}
+
+void print_solution(const double* x, int n) {
+  for (int j = 0; j < n; ++j) report_printf("x%d=%.15E\n", j + 1, x[j]);
+}
+
+}  // namespace
+
+double Inftynum(const double* x, const double* y, int n) {
+  double r = 0;
+  for (int i = 0; i < n; ++i) {
+    const double d = to_double(std::fabs(extended(x[i]) - y[i]));
+    if (d > r) r = d;
+  }
+  return r;
+}
+
+void GS(const double* const* A, const double* b, const double* x0, int n, double eps, int N) {
+  double* x = alloc_doubles(n);
+  double* x_prev = alloc_doubles(n);
+  copy(x0, x, n);
+  int k = 1;
+  while (k < N) {
+    copy(x, x_prev, n);
+    for (int j = 0; j < n; ++j) {
+      const double s = row_sum(A[j], x, n);
+      x[j] = to_double(bracket(A[j], b[j], s, x[j], j) / A[j][j]);
+    }
+    const double d = Inftynum(x_prev, x, n);
+    if (d < eps) break;
+    ++k;
+  }
+  report_printf(MSG_GS_STEPS, k);
+  print_solution(x, n);
+  std::free(x_prev);
+  std::free(x);
+}
+
+int SORSweep(const double* const* A, const double* b, double* x, double* x_prev, int n, double omega) {
+  copy(x, x_prev, n);
+  for (int j = 0; j < n; ++j) {
+    const double s = row_sum(A[j], x, n);
+    // (1 - omega) stays extended into its product; the bracket is scaled by
+    // omega before the division, and the two parts are added last.
+    x[j] = to_double((1 - extended(omega)) * x_prev[j] + (bracket(A[j], b[j], s, x[j], j) * omega) / A[j][j]);
+    if (std::fabs(x[j]) > divergence_limit) return j;
+  }
+  return -1;
+}
+
+int SOR(const double* const* A, const double* b, const double* x0, int n, double eps, int N, double omega) {
+  double* x = alloc_doubles(n);
+  double* x_prev = alloc_doubles(n);
+  copy(x0, x, n);
+  bool diverged = false;
+  int k = 1;
+  while (k < N) {
+    diverged = SORSweep(A, b, x, x_prev, n, omega) >= 0;
+    // The change is tested first, but a tripped guard still makes the run
+    // divergent below.
+    const double d = Inftynum(x_prev, x, n);
+    if (d < eps) break;
+    if (diverged) break;
+    ++k;
+  }
+  report_putchar('\n');
+  int result = N;
+  if (k >= N || diverged) {
+    report_printf(MSG_SOR_DIVERGES, omega);
+  } else {
+    report_printf(MSG_SOR_STEPS, omega, k);
+    print_solution(x, n);
+    result = k;
+  }
+  std::free(x_prev);
+  std::free(x);
+  return result;
+}
+
+int FINDM(const int* counts, int count) {
+  int best = 1;
+  int m = counts[1];
+  for (int i = 2; i < count; ++i) {
+    // Strict: among equal smallest counts the smallest factor wins.
+    if (counts[i] < m) {
+      m = counts[i];
+      best = i;
+    }
+  }
+  return best;
+}
+
+void PrintBest(const int* counts, int count, int N) {
+  const int best = FINDM(counts, count);
+  // A convergent run returns at most N - 1, so the limit at the minimum
+  // means no factor converged; FINDM's index would then name a failure.
+  if (counts[best] >= N) {
+    report_printf(MSG_NO_FACTOR_CONVERGES);
+    return;
+  }
+  report_printf(MSG_BEST_FACTOR, best, to_double(extended(best) / 50));
+}

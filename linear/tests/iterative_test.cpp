@@ -1,0 +1,297 @@
+#include "linear/iterative.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "common/arith.h"
+#include "common/report.h"
+#include "common/tests/support.h"
+#include "linear/tests/exact.h"
+#include "linear/test_system9.h"
+
+namespace {
+
+constexpr double eps = 1e-7;
+constexpr int N = 1000000;
+
+// The working copy as iter_solve builds it.
+struct System {
+  double rows[9][9];
+  double* A[9];
+  double b[9];
+  double x0[9] = {};
+  System() {
+    for (int i = 0; i < 9; ++i) {
+      for (int j = 0; j < 9; ++j) rows[i][j] = TestSystem9::A[i][j];
+      A[i] = rows[i];
+      b[i] = TestSystem9::b[i];
+    }
+  }
+  bool untouched() const {
+    for (int i = 0; i < 9; ++i) {
+      for (int j = 0; j < 9; ++j)
+        if (rows[i][j] != TestSystem9::A[i][j]) return false;
+      if (b[i] != TestSystem9::b[i] || x0[i] != 0.0) return false;
+    }
+    return true;
+  }
+};
+
+double omega_of(int k) { return to_double(extended(k) / 50); }
+
+// The count and the solution a GS or SOR report prints.
+struct Report {
+  int count = -1;
+  std::vector<double> x;
+  std::string solution;  // the "x1=..." lines, verbatim
+};
+
+Report parse(const std::string& out) {
+  Report r;
+  const std::string text = built_text_as_utf8(out.c_str());
+  const std::size_t colon = text.find("数为：");
+  if (colon != std::string::npos) r.count = std::atoi(text.c_str() + colon + std::string("数为：").size());
+  const std::size_t first = text.find("x1=");
+  if (first != std::string::npos) r.solution = text.substr(first);
+  for (std::size_t p = first; p != std::string::npos; p = text.find("\nx", p + 1)) {
+    r.x.push_back(std::strtod(text.c_str() + text.find('=', p) + 1, nullptr));
+  }
+  return r;
+}
+
+double max_error(const std::vector<double>& x) {
+  long double exact_x[9];
+  exact::solution(exact_x);
+  double e = 0;
+  for (int i = 0; i < 9; ++i) e = std::fmax(e, static_cast<double>(std::fabs(x[i] - exact_x[i])));
+  return e;
+}
+
+TEST(Inftynum, LargestDifference) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct Case {
+    const char* what;
+    std::vector<double> x, y;
+    double want;
+  } cases[] = {
+      {"equal vectors", {1, -2, 3}, {1, -2, 3}, 0},
+      {"empty", {}, {}, 0},
+      {"magnitude of a negative difference", {0, 1}, {0.5, 3}, 2},
+      {"last entry largest", {1, 2, 3}, {1, 2, 7.5}, 4.5},
+      {"NaN first", {nan, 1}, {0, 0.25}, 0.75},
+      {"NaN last", {0.5, nan}, {0, 0}, 0.5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Inftynum(c.x.data(), c.y.data(), static_cast<int>(c.x.size())), c.want) << c.what;
+}
+
+TEST(GS, TestSystem9) {
+  report_init(ExponentRule::three_digit);
+  System s;
+  const Report r = parse(capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); }));
+  EXPECT_EQ(r.count, 22);
+  ASSERT_EQ(r.x.size(), 9u);
+  // The stopping test leaves it about 6.1e-8 from the exact solution.
+  EXPECT_NEAR(max_error(r.x), 6.1e-8, 0.1e-8);
+  EXPECT_TRUE(s.untouched());
+}
+
+TEST(GS, ChangesAroundTheStop) {
+  report_init(ExponentRule::three_digit);
+  System s;
+  // With the limit N, sweeps 1 ... N-1 are made: the iterates after sweeps
+  // 20, 21 and 22 differ by about 1.16e-7 and then 5.9e-8. The limit 23 is
+  // not reached, the run stopping after sweep 22.
+  std::vector<double> after[3];
+  for (int i = 0; i < 3; ++i) {
+    const Report r = parse(capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, 21 + i); }));
+    EXPECT_EQ(r.count, 22 > 21 + i ? 21 + i : 22);
+    after[i] = r.x;
+  }
+  EXPECT_NEAR(Inftynum(after[0].data(), after[1].data(), 9), 1.16e-7, 0.01e-7);
+  EXPECT_NEAR(Inftynum(after[1].data(), after[2].data(), 9), 5.9e-8, 0.1e-8);
+}
+
+// 1x1 systems with exact sweeps: x = b after the first sweep, which then
+// changes nothing. The first change is |b| itself.
+TEST(GS, LimitsAndStrictTolerance) {
+  report_init(ExponentRule::three_digit);
+  const struct Case {
+    const char* what;
+    double a, b;
+    int N;
+    int count;
+    const char* x1;
+  } cases[] = {
+      {"N = 1: no sweep, the start vector", 1, 0.5, 1, 1, "x1=0.000000000000000E+000\n"},
+      {"N = 2: one sweep, count 2", 2, 1, 2, 2, "x1=5.000000000000000E-001\n"},
+      {"change equal to eps goes on", 1, eps, N, 2, "x1=1.000000000000000E-007\n"},
+      {"change just below eps stops", 1, std::nextafter(eps, 0.0), N, 1, "x1=9.999999999999998E-008\n"},
+  };
+  for (const Case& c : cases) {
+    const double row[1] = {c.a};
+    const double* A[1] = {row};
+    const double x0[1] = {0};
+    const Report r = parse(capture_stdout([&] { GS(A, &c.b, x0, 1, eps, c.N); }));
+    EXPECT_EQ(r.count, c.count) << c.what;
+    EXPECT_EQ(r.solution, c.x1) << c.what;
+  }
+}
+
+TEST(SOR, CountsOnTestSystem9) {
+  report_init(ExponentRule::three_digit);
+  System s;
+  // Sweep counts for omega = k/50; "about" figures as ranges.
+  const struct Case {
+    int k;
+    int lo, hi;
+  } cases[] = {
+      {1, 1450, 1549},  // 0.02: about 1.5e3
+      {2, 800, 800},    {25, 64, 64}, {50, 22, 22}, {59, 13, 13}, {60, 13, 13},
+      {61, 14, 14},     {75, 27, 27}, {90, 118, 118},
+      {95, 1850, 1949},  // 1.90: about 1.9e3
+  };
+  for (const Case& c : cases) {
+    int count = 0;
+    const std::string out = capture_stdout([&] { count = SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(c.k)); });
+    EXPECT_GE(count, c.lo) << c.k;
+    EXPECT_LE(count, c.hi) << c.k;
+    EXPECT_EQ(parse(out).count, count) << c.k;
+    EXPECT_EQ(out[0], '\n') << c.k;
+  }
+  EXPECT_TRUE(s.untouched());
+}
+
+TEST(SOR, SmallFactorStopsFarFromTheSolution) {
+  report_init(ExponentRule::three_digit);
+  System s;
+  const Report r = parse(capture_stdout([&] { SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(1)); }));
+  ASSERT_EQ(r.x.size(), 9u);
+  EXPECT_NEAR(max_error(r.x), 1.7e-5, 0.1e-5);
+}
+
+TEST(SOR, OmegaOneRepeatsGaussSeidel) {
+  report_init(ExponentRule::three_digit);
+  System s;
+  const Report gs = parse(capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); }));
+  const Report sor = parse(capture_stdout([&] { SOR(s.A, s.b, s.x0, 9, eps, N, 1.0); }));
+  EXPECT_EQ(sor.count, gs.count);
+  EXPECT_EQ(sor.solution, gs.solution);
+}
+
+TEST(SOR, DivergentFactors) {
+  report_init(ExponentRule::three_digit);
+  System s;
+  const struct Case {
+    int k;
+    int lo, hi;  // sweep in which the guard trips
+    const char* line;
+  } cases[] = {
+      {96, 1150, 1249, "\nomega=1.92，迭代不收敛\n"},  // about 1.2e3
+      {97, 489, 489, "\nomega=1.94，迭代不收敛\n"},
+      {98, 309, 309, "\nomega=1.96，迭代不收敛\n"},
+      {99, 228, 228, "\nomega=1.98，迭代不收敛\n"},
+  };
+  for (const Case& c : cases) {
+    int count = 0;
+    const std::string out = capture_stdout([&] { count = SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(c.k)); });
+    EXPECT_EQ(count, N) << c.k;
+    EXPECT_EQ(built_text_as_utf8(out.c_str()), c.line) << c.k;
+
+    // The same sweeps one at a time: the guard trips at x2 and leaves the
+    // rows after it as they were.
+    double x[9] = {}, x_prev[9];
+    int sweep = 1, row = -1;
+    for (; sweep < 5000 && (row = SORSweep(s.A, s.b, x, x_prev, 9, omega_of(c.k))) < 0; ++sweep) {
+    }
+    EXPECT_EQ(row, 1) << c.k;
+    EXPECT_GE(sweep, c.lo) << c.k;
+    EXPECT_LE(sweep, c.hi) << c.k;
+    for (int j = 2; j < 9; ++j) EXPECT_EQ(x[j], x_prev[j]) << c.k << " x" << j + 1;
+  }
+}
+
+TEST(SOR, LimitsAndGuard) {
+  report_init(ExponentRule::three_digit);
+  const struct Case {
+    const char* what;
+    double a, b, x0;
+    int N;
+    int want;
+    const char* out;
+  } cases[] = {
+      {"N = 1: no sweep", 1, 0.5, 0, 1, 1, "\nomega=1.00，迭代不收敛\n"},
+      {"N = 2: one sweep that does not settle", 2, 1, 0, 2, 2, "\nomega=1.00，迭代不收敛\n"},
+      {"N = 2: one sweep that settles", 1, 0, 0, 2, 1,
+       "\nomega=1.00，迭代步数为：1\n方程组的解为\nx1=0.000000000000000E+000\n"},
+      // The sweep changes nothing, so the change test passes, but the value
+      // is beyond the guard: not convergent.
+      {"guard trips in a sweep below eps", 1, 2e8, 2e8, N, N, "\nomega=1.00，迭代不收敛\n"},
+      {"1e8 itself is not beyond the guard", 1, 1e8, 1e8, N, 1,
+       "\nomega=1.00，迭代步数为：1\n方程组的解为\nx1=1.000000000000000E+008\n"},
+  };
+  for (const Case& c : cases) {
+    const double row[1] = {c.a};
+    const double* A[1] = {row};
+    int got = 0;
+    const std::string out = capture_stdout([&] { got = SOR(A, &c.b, &c.x0, 1, eps, c.N, 1.0); });
+    EXPECT_EQ(got, c.want) << c.what;
+    EXPECT_EQ(built_text_as_utf8(out.c_str()), c.out) << c.what;
+  }
+}
+
+TEST(SOR, EveryRunStartsFromZero) {
+  report_init(ExponentRule::three_digit);
+  System s;
+  auto run = [&](int k) { return capture_stdout([&] { SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(k)); }); };
+  const std::string first = run(59);
+  capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); });
+  run(99);  // leaves a diverged iterate behind, were it shared
+  run(25);
+  EXPECT_EQ(run(59), first);
+  EXPECT_TRUE(s.untouched());
+}
+
+TEST(FINDM, FirstSmallestFromIndexOne) {
+  const struct Case {
+    const char* what;
+    std::vector<int> counts;
+    int want;
+  } cases[] = {
+      {"entry 0 is ignored", {0, 5, 3, 4}, 2},
+      {"all equal", {0, 7, 7, 7, 7}, 1},
+      {"earliest of equal minima", {0, 14, 13, 13, 20}, 2},
+      {"minimum last", {0, 9, 8, 7}, 3},
+      {"count = 2", {0, 42}, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FINDM(c.counts.data(), static_cast<int>(c.counts.size())), c.want) << c.what;
+}
+
+TEST(PrintBest, NamesTheBestFactor) {
+  report_init(ExponentRule::three_digit);
+  // Counts with the tie at 13 of omega = 1.18 and 1.20 (k = 59, 60).
+  int counts[100] = {};
+  for (int k = 1; k < 100; ++k) counts[k] = 20 + std::abs(k - 59);
+  counts[59] = counts[60] = 13;
+  const std::string out = capture_stdout([&] { PrintBest(counts, 100, N); });
+  EXPECT_EQ(built_text_as_utf8(out.c_str()), "\n最佳松弛因子omega=59/50=1.18\n");
+}
+
+TEST(PrintBest, NoFactorConverges) {
+  report_init(ExponentRule::three_digit);
+  // Every run hit the limit: FINDM alone would name 1/50.
+  int counts[100] = {};
+  for (int k = 1; k < 100; ++k) counts[k] = N;
+  const std::string out = capture_stdout([&] { PrintBest(counts, 100, N); });
+  EXPECT_EQ(built_text_as_utf8(out.c_str()), "\n所有松弛因子迭代均不收敛\n");
+  // One convergent run at the limit minus one is still named.
+  counts[99] = N - 1;
+  const std::string one = capture_stdout([&] { PrintBest(counts, 100, N); });
+  EXPECT_EQ(built_text_as_utf8(one.c_str()), "\n最佳松弛因子omega=99/50=1.98\n");
+}
+
+}  // namespace
