@@ -1,0 +1,36 @@
+// ode_order: error at x = 1.5 and observed order of RK and Adams on
+// y' = -x^2 y^2, y(0) = 3, for h = 0.1, 0.05, 0.025, 0.0125.
+#include "common/report.h"
+#include "ode/adams.h"
+#include "ode/messages.h"
+#include "ode/order.h"
+
+namespace {
+
+// One block of four lines: for each h, the error with n steps and the
+// order from n and 2n steps.
+void block(Integrator I, double (*O)(RHS, double, double, int, double, double, double)) {
+  const double a = 0, b = 1.5, y0 = 3;
+  const double u = 0.6857142857142857;  // 24/35
+  double h = 0.1;
+  for (int k = 0; k < 4; ++k) {
+    const int n = steps(a, b, h);
+    const double ok = O(f, a, b, n, y0, 2.0, u);
+    const double y = I(f, a, b, n, y0);
+    const double err = to_double(extended(u) - y);
+    report_printf("h=%.4lf, err=%.15E, ok=%.15E\n", h, err, ok);
+    h = h / 2;
+  }
+}
+
+}  // namespace
+
+int main() {
+  report_init(ExponentRule::three_digit);
+  report_puts(MSG_RK_HEADING);
+  block(RK, ORK);
+  report_puts(MSG_ADAMS_HEADING);
+  block(Adams, OAdams);
+  closing_pause();
+  return 0;
+}
