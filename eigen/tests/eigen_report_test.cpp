@@ -1,21 +1,20 @@
 // The program's report, and its message in both encodings.
 #define ZH_PAIRS
-#include "common/text.h"
-#include "eigen/messages.h"
+#include "eigen/eigen_report.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/report.h"
 #include "common/tests/support.h"
-#include "eigen/eigen_report.h"
+#include "common/text.h"
 #include "eigen/jacobi.h"
+#include "eigen/messages.h"
 
 namespace {
 
@@ -32,10 +31,8 @@ TEST(EigenReport, FiveEigenpairsInDiagonalOrder) {
     double r;
     double v[5];
   } want[5] = {
-      {-4.06, {0.769, -0.222, -0.369, -0.395, -0.259}},
-      {-12.8, {0.0892, 0.591, -0.441, 0.525, -0.415}},
-      {11.0, {0.412, -0.343, 0.543, 0.616, -0.198}},
-      {4.57, {-0.104, -0.546, -0.607, 0.422, 0.379}},
+      {-4.06, {0.769, -0.222, -0.369, -0.395, -0.259}}, {-12.8, {0.0892, 0.591, -0.441, 0.525, -0.415}},
+      {11.0, {0.412, -0.343, 0.543, 0.616, -0.198}},    {4.57, {-0.104, -0.546, -0.607, 0.422, 0.379}},
       {16.2, {0.470, 0.430, 0.0776, 0.101, 0.760}},
   };
   const std::string num = "(-?[0-9]\\.[0-9]{15}E[-+][0-9]{3})";

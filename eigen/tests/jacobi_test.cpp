@@ -18,8 +18,8 @@ namespace {
 struct Trace {
   std::vector<std::pair<int, int>> pivots;
   std::vector<double> S;
-  bool symmetric = true;   // A[i][j] == A[j][i] bit for bit after every rotation
-  bool annihilated = true; // the pivot and its mirror are exactly zero
+  bool symmetric = true;    // A[i][j] == A[j][i] bit for bit after every rotation
+  bool annihilated = true;  // the pivot and its mirror are exactly zero
 };
 
 void record(void* ctx, int k, int p, int q, double S, const DenseMatrix A, int n) {
