@@ -1,0 +1,80 @@
+#include "interpolation/interp.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/dense_matrix.h"
+
+namespace {
+
+using NodeFn = double (*)(int i, int n);
+
+// The n + 1 nodes of a family, computed once: every call of the node
+// function gives the same double, so looking them up changes no result.
+double* nodes(NodeFn xk, int n) {
+  double* t = alloc_doubles(n + 1);
+  for (int i = 0; i <= n; ++i) t[i] = xk(i, n);
+  return t;
+}
+
+// Lagrange form at x on the nodes t[0..n]: term i starts from the weight
+// f(t[i]) and takes the ratios (x - t[j])/(t[i] - t[j]) one at a time, each
+// one extended quotient, the product rounded to double after every factor.
+double lagrange(const double* t, int n, double x) {
+  double s = 0;
+  for (int i = 0; i <= n; ++i) {
+    double p = f(t[i]);
+    for (int j = 0; j <= n; ++j) {
+      if (j == i) continue;
+      const extended a = x - extended(t[j]);
+      const extended b = extended(t[i]) - t[j];
+      p = to_double(a / b * p);
+    }
+    s = to_double(s + extended(p));
+  }
+  return s;
+}
+
+double L(NodeFn xk, int n, double x) {
+  double* t = nodes(xk, n);
+  const double s = lagrange(t, n, x);
+  std::free(t);
+  return s;
+}
+
+double MAX(NodeFn xk, int n) {
+  double* t = nodes(xk, n);
+  double m = 0;
+  for (int i = 0; i <= 500; ++i) {
+    const double e = to_double(extended(f(y(i))) - lagrange(t, n, y(i)));
+    if (std::fabs(e) > m) m = std::fabs(e);
+  }
+  std::free(t);
+  return m;
+}
+
+}  // namespace
+
+double f(double x) { return to_double(EXT(1.0) / (extended(x) * x + 1)); }
+
+// The quotient is extended: with integer division 10i/n the nodes would
+// collapse onto whole numbers.
+double x1(int i, int n) { return to_double(extended(i * 10) / n - 5); }
+
+double x2(int i, int n) {
+  // The cosine takes a double, so the extended angle is rounded first.
+  const double theta = to_double((2 * i + 1) * pi_ext / (2 * (n + 1)));
+  return to_double(-5 * extended(std::cos(theta)));
+}
+
+double L1(int n, double x) { return L(x1, n, x); }
+
+double L2(int n, double x) { return L(x2, n, x); }
+
+// Extended steps: in double, i*10/500 - 5 misses the nearest double for
+// some i (y(28) would be the neighbour of -4.44).
+double y(int i) { return to_double(extended(i * 10) / 500 - 5); }
+
+double MAX1(int n) { return MAX(x1, n); }
+
+double MAX2(int n) { return MAX(x2, n); }

@@ -1,0 +1,33 @@
+// Lagrange interpolation of f(x) = 1/(1 + x^2) on [-5, 5], on equally spaced
+// and on Chebyshev nodes, and the sampled maximum error of both interpolants.
+// All in extended arithmetic, each result rounded to double on return.
+#pragma once
+
+#include "common/arith.h"
+
+// f(x) = 1/(x*x + 1).
+double f(double x);
+
+// Node i (0 <= i <= n) of the n + 1 equally spaced nodes: -5 + 10i/n.
+double x1(int i, int n);
+
+// Node i (0 <= i <= n) of the n + 1 Chebyshev nodes, left to right:
+// -5 cos(theta), theta = (2i + 1) pi / (2n + 2) rounded to double.
+double x2(int i, int n);
+
+// The polynomial of degree <= n interpolating f at the nodes x1(0..n, n),
+// evaluated at x in Lagrange form.
+double L1(int n, double x);
+
+// The same on the nodes x2(0..n, n).
+double L2(int n, double x);
+
+// Sample point i (0 <= i <= 500): -5 + 10i/500.
+double y(int i);
+
+// The largest |f(y(i)) - L1(n, y(i))| over i = 0 ... 500 (the first one met
+// on a tie).
+double MAX1(int n);
+
+// The same for L2.
+double MAX2(int n);

@@ -1,0 +1,17 @@
+// interp_error: maximum error of Lagrange interpolation of 1/(1 + x^2) on
+// equally spaced and Chebyshev nodes, for 5, 10, 20 and 40 intervals.
+#include "common/report.h"
+#include "interpolation/interp.h"
+#include "interpolation/messages.h"
+
+int main() {
+  report_init(ExponentRule::environment);
+  const int ns[4] = {5, 10, 20, 40};
+  for (int n : ns) {
+    report_printf(MSG_NODES, n);
+    report_printf(MSG_MAX1, MAX1(n));
+    report_printf(MSG_MAX2, MAX2(n));
+  }
+  closing_pause();
+  return 0;
+}

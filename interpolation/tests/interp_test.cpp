@@ -1,0 +1,207 @@
+#include "interpolation/interp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <sstream>
+#include <string>
+
+#include "common/report.h"
+#include "common/tests/support.h"
+
+namespace {
+
+using NodeFn = double (*)(int, int);
+using InterpFn = double (*)(int, double);
+
+const int kIntervals[] = {5, 10, 20, 40};
+
+TEST(InterpF, ExactAndNearestValues) {
+  report_init(ExponentRule::three_digit);
+  const struct {
+    double x, want;
+  } cases[] = {
+      {0, 1},         {1, 0.5},         {0.5, 0.8},  // 1/1.25, nearest double
+      {5, 1.0 / 26},  {-5, 1.0 / 26},  // even; the double nearest to 1/26
+      {-3, 0.1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(f(c.x), c.want) << c.x;
+}
+
+TEST(InterpX1, EquallySpacedNodesAreExact) {
+  report_init(ExponentRule::three_digit);
+  // The steps 10/n = 2, 1, 0.5, 0.25 are exact in binary, so is every node;
+  // for n = 5 these are -5, -3, -1, 1, 3, 5.
+  for (int n : kIntervals) {
+    for (int i = 0; i <= n; ++i) EXPECT_EQ(x1(i, n), -5 + i * (10.0 / n)) << i << "/" << n;
+  }
+}
+
+TEST(InterpX2, ChebyshevNodesForFiveIntervals) {
+  report_init(ExponentRule::three_digit);
+  // Closed forms: cos(pi/12) = (sqrt6 + sqrt2)/4, cos(pi/4) = sqrt2/2,
+  // cos(5pi/12) = (sqrt6 - sqrt2)/4; the right half mirrors the left.
+  const long double r2 = std::sqrt(2.0L), r6 = std::sqrt(6.0L);
+  const long double c[3] = {(r6 + r2) / 4, r2 / 2, (r6 - r2) / 4};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(x2(i, 5), static_cast<double>(-5 * c[i]), 2e-15) << i;
+    EXPECT_NEAR(x2(5 - i, 5), static_cast<double>(5 * c[i]), 2e-15) << 5 - i;
+  }
+}
+
+TEST(InterpX2, OrderedInsideTheIntervalAndSymmetric) {
+  report_init(ExponentRule::three_digit);
+  for (int n : kIntervals) {
+    EXPECT_GT(x2(0, n), -5) << n;  // neither end is a node
+    EXPECT_LT(x2(n, n), 5) << n;
+    for (int i = 1; i <= n; ++i) EXPECT_LT(x2(i - 1, n), x2(i, n)) << i << "/" << n;
+    // Symmetric in exact arithmetic; the computed pairs agree to rounding.
+    for (int i = 0; i <= n; ++i) EXPECT_NEAR(x2(i, n), -x2(n - i, n), 4e-15) << i << "/" << n;
+  }
+}
+
+TEST(InterpX2, MiddleNodeOfEvenCountIsNotZero) {
+  report_init(ExponentRule::three_digit);
+  // theta = pi/2 rounds to the double pi/2 (the double pi halved), whose
+  // cosine is about 6.1e-17, not 0.
+  for (int n : {10, 20, 40}) {
+    const double mid = x2(n / 2, n);
+    EXPECT_NE(mid, 0.0) << n;
+    if (exact_digits()) {
+      EXPECT_EQ(mid, -5 * std::cos(std::numbers::pi / 2)) << n;
+    } else {
+      // A double angle may be an ulp (2.2e-16) off pi/2: 5 times that.
+      EXPECT_LT(std::fabs(mid), 2e-15) << n;
+    }
+  }
+}
+
+TEST(InterpLagrange, ReproducesFAtEveryNode) {
+  report_init(ExponentRule::three_digit);
+  // In the node's own term every ratio is exactly 1 and every other term
+  // carries a factor 0, in any arithmetic.
+  const struct {
+    const char* name;
+    NodeFn node;
+    InterpFn L;
+  } families[] = {{"L1", x1, L1}, {"L2", x2, L2}};
+  for (const auto& fam : families) {
+    for (int n : kIntervals) {
+      for (int i = 0; i <= n; ++i) {
+        const double t = fam.node(i, n);
+        EXPECT_EQ(fam.L(n, t), f(t)) << fam.name << " n=" << n << " i=" << i;
+      }
+    }
+  }
+  EXPECT_EQ(L1(5, -3), 0.1);
+}
+
+TEST(InterpLagrange, ValuesAtZeroForFiveIntervals) {
+  report_init(ExponentRule::three_digit);
+  // 59/104: the exact interpolant on -5, -3, ..., 5 at 0 (rational arithmetic).
+  if (exact_digits()) {
+    EXPECT_EQ(L1(5, 0), 59.0 / 104);
+  } else {
+    EXPECT_NEAR(L1(5, 0), 59.0 / 104, 1e-15);
+  }
+  EXPECT_NEAR(L2(5, 0), 0.444, 0.0005);
+}
+
+TEST(InterpY, SamplePointsAreTheNearestDoubles) {
+  report_init(ExponentRule::three_digit);
+  // (i - 250)/50 is one correctly rounded division: the double nearest to
+  // -5 + i/50. Plain double steps may land one unit off.
+  for (int i = 0; i <= 500; ++i) {
+    const double want = (i - 250) / 50.0;
+    if (exact_digits()) {
+      EXPECT_EQ(y(i), want) << i;
+    } else {
+      EXPECT_NEAR(y(i), want, 1e-15) << i;
+    }
+  }
+  if (exact_digits()) {
+    EXPECT_EQ(y(28), -4.44);
+  }
+  EXPECT_EQ(y(0), -5.0);
+  EXPECT_EQ(y(250), 0.0);
+  EXPECT_EQ(y(500), 5.0);
+}
+
+// The maxima to three significant digits (the program's known figures);
+// tol is half a unit of the third digit.
+const struct {
+  int n;
+  double max1, tol1, max2, tol2;
+} kFigures[] = {
+    {5, 0.433, 0.0005, 0.556, 0.0005},
+    {10, 1.92, 0.005, 0.109, 0.0005},
+    {20, 59.8, 0.05, 0.0153, 0.00005},
+    {40, 1.04e5, 500, 2.89e-4, 0.005e-4},
+};
+
+TEST(InterpMax, ThreeDigitFigures) {
+  report_init(ExponentRule::three_digit);
+  for (const auto& c : kFigures) {
+    EXPECT_NEAR(MAX1(c.n), c.max1, c.tol1) << c.n;
+    EXPECT_NEAR(MAX2(c.n), c.max2, c.tol2) << c.n;
+  }
+}
+
+TEST(InterpMax, FiveIntervalsPeakAtZero) {
+  report_init(ExponentRule::three_digit);
+  // f(0) = 1 and both maxima are attained at the sample point 0; the
+  // equally spaced error there is 45/104.
+  EXPECT_EQ(MAX1(5), 1 - L1(5, 0));
+  EXPECT_EQ(MAX2(5), 1 - L2(5, 0));
+  EXPECT_NEAR(MAX1(5), 45.0 / 104, 1e-15);
+}
+
+// The built program's report, as UTF-8 text, with three-digit exponents.
+std::string run_program() {
+  std::FILE* p = popen("env -u PRINTF_EXPONENT_DIGITS " INTERP_ERROR_EXE " </dev/null", "r");
+  if (!p) return {};
+  std::string out;
+  char buf[4096];
+  std::size_t k;
+  while ((k = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, k);
+  EXPECT_EQ(pclose(p), 0);
+  return built_text_as_utf8(out.c_str());
+}
+
+// A "%.15E" field with a three-digit exponent, parsed; NaN if malformed.
+double parse_value(const std::string& s) {
+  const bool ok = s.size() >= 22 && s.size() <= 23 && s[s.size() - 22 + 1] == '.' &&
+                  s[s.size() - 5] == 'E' && (s.size() == 22 || s[0] == '-');
+  return ok ? std::strtod(s.c_str(), nullptr) : std::nan("");
+}
+
+TEST(InterpReport, FourBlocksInOrder) {
+  report_init(ExponentRule::three_digit);
+  std::istringstream in(run_program());
+  const std::string head = "节点个数：", set1 = "第1组节点的近似最大模误差：",
+                    set2 = "第2组节点的近似最大模误差：";
+  const char* width[] = {"   5", "  10", "  20", "  40"};
+  std::string line;
+  for (int b = 0; b < 4; ++b) {
+    const int n = kFigures[b].n;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, head + width[b]);
+    ASSERT_TRUE(std::getline(in, line));
+    ASSERT_EQ(line.rfind(set1, 0), 0u) << line;
+    const double v1 = parse_value(line.substr(set1.size()));
+    ASSERT_TRUE(std::getline(in, line));
+    ASSERT_EQ(line.rfind(set2, 0), 0u) << line;
+    const double v2 = parse_value(line.substr(set2.size()));
+    // Sixteen printed digits: the values themselves, to 1e-15 relative.
+    EXPECT_NEAR(v1, MAX1(n), 1e-15 * MAX1(n)) << n;
+    EXPECT_NEAR(v2, MAX2(n), 1e-15 * MAX2(n)) << n;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "");
+  }
+  EXPECT_FALSE(std::getline(in, line)) << "after the last block: " << line;
+}
+
+}  // namespace
