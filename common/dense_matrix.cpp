@@ -22,6 +22,10 @@ DenseMatrix alloc_row_pointers(int n) {
   return static_cast<DenseMatrix>(checked_alloc(sizeof(double*) * static_cast<std::size_t>(n)));
 }
 
+void free_doubles(double* v) { std::free(v); }
+
+void free_row_pointers(DenseMatrix A) { std::free(A); }
+
 DenseMatrix dense_alloc(int n) {
   DenseMatrix A = alloc_row_pointers(n);
   for (int i = 0; i < n; ++i) A[i] = alloc_doubles(n);
@@ -29,6 +33,6 @@ DenseMatrix dense_alloc(int n) {
 }
 
 void dense_free(DenseMatrix A, int n) {
-  for (int i = 0; i < n; ++i) std::free(A[i]);
-  std::free(A);
+  for (int i = 0; i < n; ++i) free_doubles(A[i]);
+  free_row_pointers(A);
 }

@@ -15,6 +15,10 @@ double* alloc_doubles(int n);
 // An array of n row pointers, not yet pointing anywhere.
 DenseMatrix alloc_row_pointers(int n);
 
+// Frees what alloc_doubles or alloc_row_pointers gave.
+void free_doubles(double* v);
+void free_row_pointers(DenseMatrix A);
+
 // A whole matrix: the pointer array, then rows 0 ... n-1.
 DenseMatrix dense_alloc(int n);
 

@@ -1,6 +1,5 @@
 #include "eigen/eigen_report.h"
 
-#include <cstdlib>
 
 #include "common/dense_matrix.h"
 #include "common/report.h"
@@ -34,15 +33,14 @@ void eigen_report(const double M0[5][5], double eps, int limit) {
     }
   }
 
-  // The rows of A and V interleaved, as they were allocated; the storage of
-  // alloc_doubles and alloc_row_pointers is malloc'd.
+  // The rows of A and V interleaved, as they were allocated.
   for (int i = 0; i < n; ++i) {
-    std::free(A[i]);
-    std::free(V[i]);
+    free_doubles(A[i]);
+    free_doubles(V[i]);
   }
-  std::free(A);
-  std::free(V);
-  std::free(lambda);
+  free_row_pointers(A);
+  free_row_pointers(V);
+  free_doubles(lambda);
 
   if (!ok) report_puts(MSG_FAILED);
 }

@@ -1,7 +1,6 @@
 #include "eigen/jacobi.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "common/arith.h"
 
@@ -87,8 +86,7 @@ int jacobi_run(DenseMatrix A, int n, double eps, double* lambda, DenseMatrix V, 
     ++k;
   }
 
-  // alloc_doubles hands out malloc storage; common offers no matching free.
-  std::free(u);
-  std::free(w);
+  free_doubles(u);
+  free_doubles(w);
   return k <= limit ? 1 : 0;
 }

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 #include "common/arith.h"
 #include "eigen/eigen_report.h"
@@ -19,7 +18,7 @@ static void BM_JacobiBuiltIn(benchmark::State& state) {
   }
   dense_free(A, 5);
   dense_free(V, 5);
-  std::free(lambda);
+  free_doubles(lambda);
 }
 BENCHMARK(BM_JacobiBuiltIn)->Unit(benchmark::kMicrosecond);
 
@@ -36,6 +35,6 @@ static void BM_JacobiRotations(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100000);
   dense_free(A, 5);
   dense_free(V, 5);
-  std::free(lambda);
+  free_doubles(lambda);
 }
 BENCHMARK(BM_JacobiRotations)->Unit(benchmark::kMillisecond);

@@ -47,7 +47,7 @@ struct Problem {
   ~Problem() {
     dense_free(A, n);
     dense_free(V, n);
-    std::free(lambda);
+    free_doubles(lambda);
   }
   int run(double eps, int limit, Trace* tr) { return jacobi_run(A, n, eps, lambda, V, limit, record, tr); }
 };
