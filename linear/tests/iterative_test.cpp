@@ -142,6 +142,39 @@ TEST(GS, LimitsAndStrictTolerance) {
   }
 }
 
+// Row 0 of A = [[1, 1], [0, 1]] at x = (2^53, 1): the row sum 2^53 + 1 is a
+// tie and rounds to 2^53, so the bracket (0 - s) + 1 * 2^53 is 0, where the
+// textbook form (0 - 1 * 1) / 1 would give -1. Row 1 gives 1.
+TEST(Sweeps, DiagonalTermAddedBack) {
+  report_init(ExponentRule::three_digit);
+  const double r0[2] = {1, 1}, r1[2] = {0, 1};
+  const double* A[2] = {r0, r1};
+  const double b[2] = {0, 1};
+  const double x0[2] = {9007199254740992.0, 1};
+  const std::string gs = capture_stdout([&] { GS(A, b, x0, 2, eps, 2); });
+  EXPECT_EQ(parse(gs).solution, "x1=0.000000000000000E+000\nx2=1.000000000000000E+000\n");
+  double x[2] = {x0[0], x0[1]}, x_prev[2];
+  EXPECT_EQ(SORSweep(A, b, x, x_prev, 2, 1.0), -1);
+  EXPECT_EQ(x[0], 0.0);
+  EXPECT_EQ(x[1], 1.0);
+}
+
+// A = [1], b = 0, x = 7, omega = 0.02: the bracket is 0 and the new value is
+// (1 - omega) * 7. With 1 - omega exact (it is, in 64 bits) the product
+// rounds to the double nearest 6.86; rounding 1 - omega to double first
+// gives the double below it (both by exact rational arithmetic).
+TEST(Sweeps, OneMinusOmegaUnrounded) {
+  if (!exact_digits()) GTEST_SKIP() << "plain double rounds 1 - omega";
+  report_init(ExponentRule::three_digit);
+  const double row[1] = {1};
+  const double* A[1] = {row};
+  const double b[1] = {0};
+  double x[1] = {7}, x_prev[1];
+  EXPECT_EQ(SORSweep(A, b, x, x_prev, 1, omega_of(1)), -1);
+  EXPECT_EQ(x[0], 6.86);
+  EXPECT_EQ(x_prev[0], 7.0);
+}
+
 TEST(SOR, CountsOnTestSystem9) {
   report_init(ExponentRule::three_digit);
   System s;
