@@ -1,7 +1,5 @@
 // iter_solve: the 9x9 test system by Gauss-Seidel, then by SOR for
 // omega = 1/50 ... 99/50, and the factor that needs the fewest sweeps.
-#include <cstdlib>
-
 #include "common/arith.h"
 #include "common/dense_matrix.h"
 #include "common/report.h"
@@ -34,8 +32,8 @@ int main() {
   PrintBest(counts, 100, N);
 
   dense_free(A, n);
-  std::free(b);
-  std::free(x0);
+  free_doubles(b);
+  free_doubles(x0);
   closing_pause();
   return 0;
 }

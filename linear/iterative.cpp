@@ -1,7 +1,6 @@
 #include "linear/iterative.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "common/arith.h"
 #include "common/dense_matrix.h"
@@ -63,8 +62,8 @@ void GS(const double* const* A, const double* b, const double* x0, int n, double
   }
   report_printf(MSG_GS_STEPS, k);
   print_solution(x, n);
-  std::free(x_prev);
-  std::free(x);
+  free_doubles(x_prev);
+  free_doubles(x);
 }
 
 int SORSweep(const double* const* A, const double* b, double* x, double* x_prev, int n, double omega) {
@@ -103,8 +102,8 @@ int SOR(const double* const* A, const double* b, const double* x0, int n, double
     print_solution(x, n);
     result = k;
   }
-  std::free(x_prev);
-  std::free(x);
+  free_doubles(x_prev);
+  free_doubles(x);
   return result;
 }
 
