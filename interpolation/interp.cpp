@@ -17,27 +17,37 @@ double* nodes(NodeFn xk, int n) {
   return t;
 }
 
-// Lagrange form at x on the nodes t[0..n]: term i starts from the weight
-// f(t[i]) and takes the ratios (x - t[j])/(t[i] - t[j]) one at a time, each
-// one extended quotient, the product rounded to double after every factor.
-double lagrange(const double* t, int n, double x) {
-  double s = 0;
+// Points evaluated together: they share every denominator, and their
+// independent chains of products overlap in the pipeline.
+constexpr int kBatch = 8;
+
+// Lagrange form on the nodes t[0..n] at the m <= kBatch points x[0..m),
+// into s[0..m). Term i starts from the weight f(t[i]) and takes the ratios
+// (x - t[j])/(t[i] - t[j]) one at a time, each one extended quotient, the
+// product rounded to double after every factor; the terms are summed in
+// increasing i.
+void lagrange(const double* t, int n, const double* x, int m, double* s) {
+  for (int k = 0; k < m; ++k) s[k] = 0;
   for (int i = 0; i <= n; ++i) {
-    double p = f(t[i]);
+    const double w = f(t[i]);
+    double p[kBatch];
+    for (int k = 0; k < m; ++k) p[k] = w;
     for (int j = 0; j <= n; ++j) {
       if (j == i) continue;
-      const extended a = x - extended(t[j]);
       const extended b = extended(t[i]) - t[j];
-      p = to_double(a / b * p);
+      for (int k = 0; k < m; ++k) {
+        const extended a = x[k] - extended(t[j]);
+        p[k] = to_double(a / b * p[k]);
+      }
     }
-    s = to_double(s + extended(p));
+    for (int k = 0; k < m; ++k) s[k] = to_double(s[k] + extended(p[k]));
   }
-  return s;
 }
 
 double L(NodeFn xk, int n, double x) {
   double* t = nodes(xk, n);
-  const double s = lagrange(t, n, x);
+  double s;
+  lagrange(t, n, &x, 1, &s);
   std::free(t);
   return s;
 }
@@ -45,9 +55,16 @@ double L(NodeFn xk, int n, double x) {
 double MAX(NodeFn xk, int n) {
   double* t = nodes(xk, n);
   double m = 0;
-  for (int i = 0; i <= 500; ++i) {
-    const double e = to_double(extended(f(y(i))) - lagrange(t, n, y(i)));
-    if (std::fabs(e) > m) m = std::fabs(e);
+  for (int i0 = 0; i0 <= 500; i0 += kBatch) {
+    const int count = i0 + kBatch <= 501 ? kBatch : 501 - i0;
+    double x[kBatch], s[kBatch];
+    for (int k = 0; k < count; ++k) x[k] = y(i0 + k);
+    lagrange(t, n, x, count, s);
+    // In increasing i, so a tie keeps the first point.
+    for (int k = 0; k < count; ++k) {
+      const double e = to_double(extended(f(x[k])) - s[k]);
+      if (std::fabs(e) > m) m = std::fabs(e);
+    }
   }
   std::free(t);
   return m;

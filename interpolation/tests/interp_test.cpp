@@ -24,8 +24,8 @@ TEST(InterpF, ExactAndNearestValues) {
   const struct {
     double x, want;
   } cases[] = {
-      {0, 1},         {1, 0.5},         {0.5, 0.8},  // 1/1.25, nearest double
-      {5, 1.0 / 26},  {-5, 1.0 / 26},  // even; the double nearest to 1/26
+      {0, 1},        {1, 0.5},       {0.5, 0.8},  // 1/1.25, nearest double
+      {5, 1.0 / 26}, {-5, 1.0 / 26},              // even; the double nearest to 1/26
       {-3, 0.1},
   };
   for (const auto& c : cases) EXPECT_EQ(f(c.x), c.want) << c.x;
@@ -159,6 +159,29 @@ TEST(InterpMax, FiveIntervalsPeakAtZero) {
   EXPECT_NEAR(MAX1(5), 45.0 / 104, 1e-15);
 }
 
+TEST(InterpMax, SameAsOnePointAtATime) {
+  report_init(ExponentRule::three_digit);
+  // The maxima evaluate several points together; the errors taken one
+  // point at a time through L1 and L2 must give the same doubles, the
+  // last, partial group of points included.
+  for (int n : kIntervals) {
+    double m1 = 0, m2 = 0;
+    int at1 = -1, at2 = -1;
+    for (int i = 0; i <= 500; ++i) {
+      const double e1 = std::fabs(to_double(extended(f(y(i))) - L1(n, y(i))));
+      const double e2 = std::fabs(to_double(extended(f(y(i))) - L2(n, y(i))));
+      if (e1 > m1) m1 = e1, at1 = i;
+      if (e2 > m2) m2 = e2, at2 = i;
+    }
+    EXPECT_EQ(MAX1(n), m1) << n << " at " << at1;
+    EXPECT_EQ(MAX2(n), m2) << n << " at " << at2;
+  }
+}
+
+// The report test starts the built program through the shell; builds for
+// Windows leave it out (no POSIX shell there).
+#ifdef INTERP_ERROR_EXE
+
 // The built program's report, as UTF-8 text, with three-digit exponents.
 std::string run_program() {
   std::FILE* p = popen("env -u PRINTF_EXPONENT_DIGITS " INTERP_ERROR_EXE " </dev/null", "r");
@@ -173,8 +196,8 @@ std::string run_program() {
 
 // A "%.15E" field with a three-digit exponent, parsed; NaN if malformed.
 double parse_value(const std::string& s) {
-  const bool ok = s.size() >= 22 && s.size() <= 23 && s[s.size() - 22 + 1] == '.' &&
-                  s[s.size() - 5] == 'E' && (s.size() == 22 || s[0] == '-');
+  const bool ok = s.size() >= 22 && s.size() <= 23 && s[s.size() - 22 + 1] == '.' && s[s.size() - 5] == 'E' &&
+                  (s.size() == 22 || s[0] == '-');
   return ok ? std::strtod(s.c_str(), nullptr) : std::nan("");
 }
 
@@ -203,5 +226,7 @@ TEST(InterpReport, FourBlocksInOrder) {
   }
   EXPECT_FALSE(std::getline(in, line)) << "after the last block: " << line;
 }
+
+#endif  // INTERP_ERROR_EXE
 
 }  // namespace

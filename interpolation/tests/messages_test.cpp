@@ -1,11 +1,11 @@
 // The report texts in both encodings against their wording.
 #define ZH_PAIRS
-#include "common/text.h"
 #include "interpolation/messages.h"
 
 #include <gtest/gtest.h>
 
 #include "common/tests/support.h"
+#include "common/text.h"
 
 namespace {
 
