@@ -7,8 +7,8 @@
 
 #include "common/report.h"
 #include "common/tests/support.h"
-#include "linear/tests/exact.h"
 #include "linear/test_system9.h"
+#include "linear/tests/exact.h"
 
 namespace {
 

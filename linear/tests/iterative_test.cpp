@@ -11,8 +11,8 @@
 #include "common/arith.h"
 #include "common/report.h"
 #include "common/tests/support.h"
-#include "linear/tests/exact.h"
 #include "linear/test_system9.h"
+#include "linear/tests/exact.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ TEST(Inftynum, LargestDifference) {
       {"NaN first", {nan, 1}, {0, 0.25}, 0.75},
       {"NaN last", {0.5, nan}, {0, 0}, 0.5},
   };
-  for (const Case& c : cases) EXPECT_EQ(Inftynum(c.x.data(), c.y.data(), static_cast<int>(c.x.size())), c.want) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(Inftynum(c.x.data(), c.y.data(), static_cast<int>(c.x.size())), c.want) << c.what;
 }
 
 TEST(GS, TestSystem9) {
@@ -178,15 +179,14 @@ TEST(Sweeps, OneMinusOmegaUnrounded) {
 TEST(SOR, CountsOnTestSystem9) {
   report_init(ExponentRule::three_digit);
   System s;
-  // Sweep counts for omega = k/50; "about" figures as ranges.
+  // Sweep counts for omega = k/50; the figures given as "about" (0.02: about
+  // 1.5e3, 1.90: about 1.9e3) as the ranges of their two digits.
   const struct Case {
     int k;
     int lo, hi;
   } cases[] = {
-      {1, 1450, 1549},  // 0.02: about 1.5e3
-      {2, 800, 800},    {25, 64, 64}, {50, 22, 22}, {59, 13, 13}, {60, 13, 13},
-      {61, 14, 14},     {75, 27, 27}, {90, 118, 118},
-      {95, 1850, 1949},  // 1.90: about 1.9e3
+      {1, 1450, 1549}, {2, 800, 800}, {25, 64, 64}, {50, 22, 22},   {59, 13, 13},
+      {60, 13, 13},    {61, 14, 14},  {75, 27, 27}, {90, 118, 118}, {95, 1850, 1949},
   };
   for (const Case& c : cases) {
     int count = 0;
@@ -301,7 +301,8 @@ TEST(FINDM, FirstSmallestFromIndexOne) {
       {"minimum last", {0, 9, 8, 7}, 3},
       {"count = 2", {0, 42}, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(FINDM(c.counts.data(), static_cast<int>(c.counts.size())), c.want) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(FINDM(c.counts.data(), static_cast<int>(c.counts.size())), c.want) << c.what;
 }
 
 TEST(PrintBest, NamesTheBestFactor) {

@@ -1,6 +1,5 @@
 // Both encodings of every text say what the report is meant to say.
-#define ZH_PAIRS
-#include "common/text.h"
+#define ZH_PAIRS  // before the texts: ZH(...) then yields both forms
 #include "linear/messages.h"
 
 #include <gtest/gtest.h>
