@@ -42,6 +42,22 @@ if(NUMERIC_SANITIZE)
   target_link_options(suite_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Windows builds: GoogleTest for this target is rarely installed, but its
+# source is (Debian's googletest package); build it with the suite then.
+if(WIN32)
+  find_package(GTest QUIET)
+  set(NUMERIC_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source to build when no GoogleTest is installed")
+  if(NOT GTest_FOUND AND EXISTS ${NUMERIC_GTEST_SOURCE}/CMakeLists.txt)
+    include(FetchContent)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    # Win32 threads inside gtest, the same in the library and its users.
+    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    FetchContent_Declare(GTest SOURCE_DIR ${NUMERIC_GTEST_SOURCE} OVERRIDE_FIND_PACKAGE)
+    FetchContent_MakeAvailable(GTest)
+  endif()
+endif()
+
 find_program(NUMERIC_VALGRIND valgrind)
 set_property(GLOBAL PROPERTY SUITE_PROGRAMS "")
 
@@ -66,7 +82,13 @@ function(suite_test name lib)
   endif()
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE ${lib} suite_test_support GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(WIN32)
+    # One test per program: listing the cases would start each .exe (under
+    # Wine, when cross-compiling) once more at build time.
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # suite_bench(name lib src...): a Google Benchmark program; never run as a test.
@@ -85,7 +107,9 @@ endfunction()
 # it, the closed-pipe and full-disk paths, and valgrind where installed.
 function(suite_report_test program golden)
   cmake_parse_arguments(R "EXPONENT_ENV" "" "" ${ARGN})
-  if(NOT BUILD_TESTING)
+  # report_check needs fork and a pty; on Windows the reports are compared
+  # under Wine with the Linux build's (tools/wine-reports).
+  if(NOT BUILD_TESTING OR WIN32)
     return()
   endif()
   set(golden_path ${CMAKE_CURRENT_SOURCE_DIR}/${golden})
@@ -138,8 +162,18 @@ function(suite_reports_target)
     list(APPEND cmds COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${p}> -DOUT=${file}
          -P ${PROJECT_SOURCE_DIR}/cmake/WriteGolden.cmake)
   endforeach()
-  if(NUMERIC_PLAIN_DOUBLE OR NUMERIC_UTF8_TEXT)
+  if(NUMERIC_PLAIN_DOUBLE OR NUMERIC_UTF8_TEXT OR WIN32)
     set(cmds COMMAND ${CMAKE_COMMAND} -E echo "golden files come from the default build (GBK, 64-bit significand) only" COMMAND ${CMAKE_COMMAND} -E false)
   endif()
   add_custom_target(golden ${cmds} DEPENDS ${programs} VERBATIM)
+
+  # Windows builds: the list of programs for tools/wine-reports, one
+  # "name<TAB>path of the .exe" a line.
+  if(WIN32)
+    set(lines "")
+    foreach(p IN LISTS programs)
+      string(APPEND lines "${p}\t$<TARGET_FILE:${p}>\n")
+    endforeach()
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/suite-programs.txt CONTENT "${lines}")
+  endif()
 endfunction()
