@@ -1,7 +1,6 @@
 #include "interpolation/interp.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "common/dense_matrix.h"
 
@@ -48,7 +47,7 @@ double L(NodeFn xk, int n, double x) {
   double* t = nodes(xk, n);
   double s;
   lagrange(t, n, &x, 1, &s);
-  std::free(t);
+  free_doubles(t);
   return s;
 }
 
@@ -66,7 +65,7 @@ double MAX(NodeFn xk, int n) {
       if (std::fabs(e) > m) m = std::fabs(e);
     }
   }
-  std::free(t);
+  free_doubles(t);
   return m;
 }
 
