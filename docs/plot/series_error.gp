@@ -10,7 +10,7 @@ set xrange [1:1.5e6]
 set yrange [1e-7:2]
 set key left bottom
 set arrow from 999999,1e-7 to 999999,2 nohead lc rgb "#777777" dt 3
-set label "N = 999,999\n(the report)" at 999999,2e-7 right offset -0.5,0 font ",11"
+set label "N = 999,999\n(the report)" at 999999,4e-7 right offset -0.5,0 font ",11"
 plot csv("series.csv") skip 1 using 1:2 with lines ls 1 title "x = 0", \
      "" skip 1 using 1:3 with lines ls 2 title "x = 0.5", \
      "" skip 1 using 1:4 with lines ls 3 title "x = 1", \
