@@ -37,6 +37,10 @@ target_compile_definitions(suite_flags INTERFACE
   NUMERIC_PLAIN_DOUBLE=$<BOOL:${NUMERIC_PLAIN_DOUBLE}>
   NUMERIC_UTF8_TEXT=$<BOOL:${NUMERIC_UTF8_TEXT}>)
 target_include_directories(suite_flags INTERFACE ${PROJECT_SOURCE_DIR})
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # Valgrind 3.19 cannot read clang 14's default DWARF 5.
+  target_compile_options(suite_flags INTERFACE -gdwarf-4)
+endif()
 if(NUMERIC_SANITIZE)
   target_compile_options(suite_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(suite_flags INTERFACE -fsanitize=address,undefined)
