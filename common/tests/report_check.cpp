@@ -157,11 +157,16 @@ int check_bytes(const char* exe, const char* golden, const std::string& encoding
   return failures ? 1 : 0;
 }
 
-// Waits until `text` appears on the pty master; false on timeout or EOF.
-bool wait_for(int master, const std::string& text, std::string& seen) {
+// Waits until `text` appears on the pty master; false on timeout, EOF, or
+// when the program has ended without writing it.
+bool wait_for(int master, pid_t pid, const std::string& text, std::string& seen) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (seen.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+      return false;
+    }
     pollfd p{master, POLLIN, 0};
     if (poll(&p, 1, 500) <= 0) continue;
     char buf[4096];
@@ -177,8 +182,10 @@ bool same_settings(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-// One run under a pseudo-terminal: waits for the prompt, then sends `key`.
-void terminal_run(const char* exe, const char* key, bool expect_interrupt) {
+// One run under a pseudo-terminal: waits for the prompt, then types `key`
+// or, with a null key, sends the signal `sig`; the program must then end
+// by itself (`sig` 0) or die of `sig`.
+void terminal_run(const char* exe, const char* key, int sig) {
   int master, slave;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
     fail("openpty failed");
@@ -198,8 +205,9 @@ void terminal_run(const char* exe, const char* key, bool expect_interrupt) {
     _exit(127);
   }
   std::string seen;
-  std::string what = std::string("terminal, key ") + (expect_interrupt ? "Ctrl-C" : "x");
-  if (!wait_for(master, "Press any key", seen)) {
+  std::string what = key ? std::string("terminal, key ") + (sig ? "Ctrl-C" : key)
+                         : std::string("terminal, signal ") + std::to_string(sig);
+  if (!wait_for(master, pid, "Press any key", seen)) {
     fail(what + ": no prompt seen");
     kill(pid, SIGKILL);
   } else {
@@ -212,7 +220,8 @@ void terminal_run(const char* exe, const char* key, bool expect_interrupt) {
     // Still waiting: the program must not have ended by itself.
     int st;
     if (waitpid(pid, &st, WNOHANG) != 0) fail(what + ": program ended without a key");
-    (void)!write(master, key, 1);
+    if (key) (void)!write(master, key, 1);
+    else kill(pid, sig);
   }
   int status = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -228,8 +237,8 @@ void terminal_run(const char* exe, const char* key, bool expect_interrupt) {
       break;
     }
   }
-  if (expect_interrupt) {
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGINT) fail(what + ": want the program ended by SIGINT");
+  if (sig) {
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != sig) fail(what + ": want the program ended by that signal");
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     fail(what + ": exit status " + std::to_string(status));
   }
@@ -254,8 +263,10 @@ int main(int argc, char** argv) {
   } else if (mode == "full-disk") {
     expect_clean_exit(run(exe, {}, std::nullopt, Out::dev_full), "stdout on /dev/full");
   } else if (mode == "terminal") {
-    terminal_run(exe, "x", false);
-    terminal_run(exe, "\x03", true);
+    terminal_run(exe, "x", 0);
+    terminal_run(exe, "\x03", SIGINT);
+    terminal_run(exe, nullptr, SIGTERM);
+    terminal_run(exe, nullptr, SIGHUP);
   } else {
     std::fprintf(stderr, "report_check: unknown mode %s\n", mode.c_str());
     return 2;
