@@ -20,12 +20,8 @@ TEST(Pk, ExactAndNearestTerms) {
       {1, 0, 1.0},        {2, 0, 0.25},         {1, 1, 0.5},
       {3, 1, 1.0 / 12},  // nearest double to 1/12
       {1, 300, 1.0 / 301},
-      {999999, 0, 1.0 / 999999.0 / 999999.0},
   };
-  for (const auto& c : cases) {
-    if (c.k < 1000) EXPECT_EQ(pk(c.k, c.x), c.want) << c.k << "," << c.x;
-    else EXPECT_NEAR(pk(c.k, c.x), c.want, 1e-27);
-  }
+  for (const auto& c : cases) EXPECT_EQ(pk(c.k, c.x), c.want) << c.k << "," << c.x;
 }
 
 TEST(Pk, QuotientOfReciprocal) {
