@@ -37,9 +37,14 @@ target_compile_definitions(suite_flags INTERFACE
   NUMERIC_PLAIN_DOUBLE=$<BOOL:${NUMERIC_PLAIN_DOUBLE}>
   NUMERIC_UTF8_TEXT=$<BOOL:${NUMERIC_UTF8_TEXT}>)
 target_include_directories(suite_flags INTERFACE ${PROJECT_SOURCE_DIR})
+# Every rounding of an extended value to double is written out (to_double
+# or a cast): an implicit one fails the build.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_compile_options(suite_flags INTERFACE -Wimplicit-float-conversion)
   # Valgrind 3.19 cannot read clang 14's default DWARF 5.
   target_compile_options(suite_flags INTERFACE -gdwarf-4)
+else()
+  target_compile_options(suite_flags INTERFACE -Wfloat-conversion)
 endif()
 if(NUMERIC_SANITIZE)
   target_compile_options(suite_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)

@@ -6,10 +6,10 @@ double RKstep(RHS F, double x, double y, double h) {
   const extended H = h;
   // Each stage is rounded to double as it is stored; the argument sums are
   // formed in extended and rounded once, at the call.
-  const double k1 = F(x, y);
-  const double k2 = F(to_double(x + H / 2), to_double(y + H * k1 / 2));
-  const double k3 = F(to_double(x + H / 2), to_double(y + H * k2 / 2));
-  const double k4 = F(to_double(x + H), to_double(y + H * k3));
+  const double k1 = to_double(F(x, y));
+  const double k2 = to_double(F(to_double(x + H / 2), to_double(y + H * k1 / 2)));
+  const double k3 = to_double(F(to_double(x + H / 2), to_double(y + H * k2 / 2)));
+  const double k4 = to_double(F(to_double(x + H), to_double(y + H * k3)));
   return to_double(y + H * (((k1 + 2.0 * extended(k2)) + 2.0 * extended(k3)) + k4) / 6.0);
 }
 
