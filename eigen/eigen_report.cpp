@@ -1,6 +1,5 @@
 #include "eigen/eigen_report.h"
 
-
 #include "common/dense_matrix.h"
 #include "common/report.h"
 #include "eigen/jacobi.h"

@@ -19,6 +19,17 @@ void load_system(double M[81], double b[9]) {
   }
 }
 
+// TestSystem9 copied as gauss_pivot copies it, then reduced and solved.
+class SolvedTestSystem9 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    report_init(ExponentRule::three_digit);
+    load_system(M, b);
+    GEWPP(M, b, 9);
+  }
+  double M[81], b[9];
+};
+
 TEST(TestSystem9, DiagonalDominanceMargins) {
   // The margins |A[i][i]| - sum of |A[i][j]|, j != i, listed with the system.
   const double margin[9] = {8, 2, 12, 30, 15, 10, 11, 20, 18};
@@ -30,11 +41,7 @@ TEST(TestSystem9, DiagonalDominanceMargins) {
   }
 }
 
-TEST(GEWPP, TestSystem9SolutionTo14Digits) {
-  report_init(ExponentRule::three_digit);
-  double M[81], b[9];
-  load_system(M, b);
-  GEWPP(M, b, 9);
+TEST_F(SolvedTestSystem9, SolutionTo14Digits) {
   long double x[9];
   exact::solution(x);
   // The three-digit figures of the exact solution.
@@ -46,11 +53,7 @@ TEST(GEWPP, TestSystem9SolutionTo14Digits) {
   }
 }
 
-TEST(GEWPP, TestSystem9NeedsNoInterchange) {
-  report_init(ExponentRule::three_digit);
-  double M[81], b[9];
-  load_system(M, b);
-  GEWPP(M, b, 9);
+TEST_F(SolvedTestSystem9, NeedsNoInterchange) {
   // Without interchanges the pivots are ratios of successive leading
   // principal minors; any interchange would change them (the candidates
   // below the diagonal are all smaller: 13, 9, 10, 30, 7, 30, 0.53, 2.44).
