@@ -37,6 +37,13 @@ double* gewpp_tables(const char* dir) {
   GEWPP(M, x, n);
   write_matrix(out, "U", M);
   close_csv(out);
+  // Fill-in: the entries that elimination made non-zero where A has a 0.
+  out = open_csv(dir, "gewpp_fill.csv", "row,col,value");
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      if (TestSystem9::A[i][j] == 0 && M[9 * i + j] != 0)
+        std::fprintf(out, "%d,%d,%.17g\n", i + 1, j + 1, M[9 * i + j]);
+  close_csv(out);
   return x;
 }
 
