@@ -59,7 +59,6 @@ double MAX(NodeFn xk, int n) {
     double x[kBatch], s[kBatch];
     for (int k = 0; k < count; ++k) x[k] = y(i0 + k);
     lagrange(t, n, x, count, s);
-    // In increasing i, so a tie keeps the first point.
     for (int k = 0; k < count; ++k) {
       const double e = to_double(extended(f(x[k])) - s[k]);
       if (std::fabs(e) > m) m = std::fabs(e);

@@ -25,8 +25,7 @@ double L2(int n, double x);
 // Sample point i (0 <= i <= 500): -5 + 10i/500.
 double y(int i);
 
-// The largest |f(y(i)) - L1(n, y(i))| over i = 0 ... 500 (the first one met
-// on a tie).
+// The largest |f(y(i)) - L1(n, y(i))| over i = 0 ... 500.
 double MAX1(int n);
 
 // The same for L2.

@@ -1,6 +1,8 @@
 #include "ode/adams.h"
 
 double Adams(RHS F, double a, double b, int n, double y0) {
+  // No step, no step size: h = (b - a)/0 would raise a division by zero.
+  if (n <= 0) return y0;
   const double h = to_double((extended(b) - a) / n);
   const extended H = h;
   double x = a;

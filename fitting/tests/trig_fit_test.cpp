@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "common/report.h"
@@ -67,6 +68,44 @@ TEST(Mse, ExactRationals) {
       {index, 28.5},  // (0 + 1 + 4 + ... + 81) / 10 = 285 / 10
   };
   for (const auto& c : cases) EXPECT_EQ(MSE(0.0, 0.0, t_table, c.y), c.want) << c.want;
+}
+
+TEST(Mse, TermIsTheStoredTimesTheUnroundedResidual) {
+  if (!exact_digits()) GTEST_SKIP() << "plain double has no unrounded residual";
+  // At t = 0 the model is b, so with b = 1 and y = -5 * 2^-53 every residual
+  // is 1 + 5 * 2^-53: exact with 64 bits, 1 + 4 * 2^-53 once stored. By exact
+  // rational arithmetic with the roundings of the program, the three products
+  // give three different means: r2*r1 1 + 5 * 2^-52, r1*r1 1 + 3 * 2^-52,
+  // r2*r2 1 + 6 * 2^-52.
+  double t[10], y[10];
+  for (int i = 0; i < 10; ++i) {
+    t[i] = 0;
+    y[i] = -0x5p-53;
+  }
+  EXPECT_EQ(MSE(0.0, 1.0, t, y), 0x1.0000000000005p+0);
+}
+
+TEST(Cramer, ZeroDeterminantGivesInfinitiesOrNaNs) {
+  // g = [[1, 2], [2, 4]]: D = 0, and the quotients follow IEEE 754.
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    double h1, h2;
+    double a, b;
+  } cases[] = {
+      {"inconsistent: (4 - 2)/0 and (1 - 2)/0", 1, 1, inf, -inf},
+      {"consistent: 0/0", 1, 2, std::nan(""), std::nan("")},
+  };
+  for (const auto& c : cases) {
+    double a = 0, b = 0;
+    cramer(1, 2, 2, 4, c.h1, c.h2, a, b);
+    if (std::isnan(c.a)) {
+      EXPECT_TRUE(std::isnan(a) && std::isnan(b)) << c.what << ": " << a << "," << b;
+    } else {
+      EXPECT_EQ(a, c.a) << c.what;
+      EXPECT_EQ(b, c.b) << c.what;
+    }
+  }
 }
 
 TEST(Fit, RecoversModelData) {

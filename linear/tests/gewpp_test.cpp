@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "common/report.h"
@@ -107,6 +108,33 @@ TEST(GEWPP, PivotChoiceOnSmallSystems) {
           EXPECT_EQ(M[9 * i + j], marker) << c.what << " at " << i << "," << j;
         }
     for (int i = 3; i < 9; ++i) EXPECT_EQ(b[i], marker) << c.what;
+  }
+}
+
+// A singular matrix is not detected: the zero pivot of the last step is
+// divided by, as IEEE 754 has it. [[1, 2], [2, 4]] takes row 1 as the pivot
+// row, leaves 0 in the last diagonal entry and b0 - b1/2 beside it.
+TEST(GEWPP, SingularMatrixGivesInfinitiesOrNaNs) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct Case {
+    const char* what;
+    double b0, b1;
+    double x0, x1;
+  } cases[] = {
+      {"inconsistent: 0.5/0, then (1 - 4 inf)/2", 1, 1, -inf, inf},
+      {"consistent: 0/0", 1, 2, std::nan(""), std::nan("")},
+  };
+  for (const Case& c : cases) {
+    double M[81] = {1, 2, 0, 0, 0, 0, 0, 0, 0, 2, 4};
+    double b[9] = {c.b0, c.b1};
+    GEWPP(M, b, 2);
+    EXPECT_EQ(M[9 + 1], 0.0) << c.what;
+    if (std::isnan(c.x0)) {
+      EXPECT_TRUE(std::isnan(b[0]) && std::isnan(b[1])) << c.what << ": " << b[0] << "," << b[1];
+    } else {
+      EXPECT_EQ(b[0], c.x0) << c.what;
+      EXPECT_EQ(b[1], c.x1) << c.what;
+    }
   }
 }
 

@@ -266,6 +266,11 @@ TEST(SOR, LimitsAndGuard) {
       {"guard trips in a sweep below eps", 1, 2e8, 2e8, N, N, "\nomega=1.00，迭代不收敛\n"},
       {"1e8 itself is not beyond the guard", 1, 1e8, 1e8, N, 1,
        "\nomega=1.00，迭代步数为：1\n方程组的解为\nx1=1.000000000000000E+008\n"},
+      // The change after the first sweep is b itself.
+      {"change equal to eps goes on", 1, eps, 0, N, 2,
+       "\nomega=1.00，迭代步数为：2\n方程组的解为\nx1=1.000000000000000E-007\n"},
+      {"change just below eps stops", 1, std::nextafter(eps, 0.0), 0, N, 1,
+       "\nomega=1.00，迭代步数为：1\n方程组的解为\nx1=9.999999999999998E-008\n"},
   };
   for (const Case& c : cases) {
     const double row[1] = {c.a};

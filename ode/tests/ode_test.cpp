@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 
 #include "common/report.h"
@@ -77,9 +78,17 @@ TEST_F(Ode, CallCounts) {
 }
 
 TEST_F(Ode, NoStepsReturnY0) {
-  for (int n : {0, -1, -240}) {
-    EXPECT_EQ(RK(counted_f, a, b, n, 1.25), 1.25);
-    EXPECT_EQ(Adams(counted_f, a, b, n, -0.5), -0.5);
+  // Without a step there is no step size either: nothing is divided by n,
+  // so no division by zero (nor 0/0 on an empty interval) is raised.
+  const struct {
+    double a, b;
+    int n;
+  } cases[] = {{0, 1.5, 0}, {1, 1, 0}, {0, 1.5, -1}, {0, 1.5, -240}};
+  for (const auto& c : cases) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(RK(counted_f, c.a, c.b, c.n, 1.25), 1.25) << c.n;
+    EXPECT_EQ(Adams(counted_f, c.a, c.b, c.n, -0.5), -0.5) << c.n;
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID)) << c.a << "," << c.b << "," << c.n;
   }
   EXPECT_EQ(calls, 0);
 }

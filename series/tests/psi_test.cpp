@@ -24,6 +24,23 @@ TEST(Pk, ExactAndNearestTerms) {
   for (const auto& c : cases) EXPECT_EQ(pk(c.k, c.x), c.want) << c.k << "," << c.x;
 }
 
+TEST(Pk, OneRoundingOfTheQuotient) {
+  if (!exact_digits()) GTEST_SKIP() << "plain double rounds 1/k first";
+  // From exact rational arithmetic, 1/k and the quotient each rounded to 64
+  // bits, the quotient then to 53. Both terms lie one ulp from what the
+  // product form 1/(k(k+x)) gives: for k = 573 in double (the nearest
+  // double, ...48b), for k = 656 in extended (...757).
+  const struct {
+    int k;
+    double x;
+    double want;
+  } cases[] = {
+      {573, 10, 0x1.91c74c92fc48cp-19},
+      {656, 300, 0x1.ac08ac6cfe756p-20},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pk(c.k, c.x), c.want) << c.k << "," << c.x;
+}
+
 TEST(Pk, QuotientOfReciprocal) {
   report_init(ExponentRule::three_digit);
   // (1/k)/(k+x) with both parts extended, one rounding at the end: the
