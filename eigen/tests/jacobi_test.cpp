@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "common/report.h"
 #include "eigen/eigen_report.h"
 
 namespace {
@@ -55,7 +54,6 @@ struct Problem {
 std::vector<double> builtin() { return std::vector<double>(&M[0][0], &M[0][0] + 25); }
 
 TEST(JacobiBuiltIn, PivotSequenceAndStoppingSums) {
-  report_init(ExponentRule::three_digit);
   Problem P(5, builtin());
   Trace tr;
   EXPECT_EQ(P.run(1e-7, jacobi_limit, &tr), 1);
@@ -73,7 +71,6 @@ TEST(JacobiBuiltIn, PivotSequenceAndStoppingSums) {
 }
 
 TEST(JacobiBuiltIn, EigenpairsOfTheMatrix) {
-  report_init(ExponentRule::three_digit);
   Problem P(5, builtin());
   Trace tr;
   ASSERT_EQ(P.run(1e-7, jacobi_limit, &tr), 1);
@@ -105,7 +102,6 @@ TEST(JacobiBuiltIn, EigenpairsOfTheMatrix) {
 
 // Small matrices whose rotations are known in closed form.
 TEST(Jacobi, ClosedFormCases) {
-  report_init(ExponentRule::three_digit);
   const double c = 1 / std::sqrt(2.0);  // within an ulp of cos(pi/4)
   const struct Case {
     const char* name;
@@ -141,7 +137,6 @@ TEST(Jacobi, ClosedFormCases) {
 
 // Ties in the pivot search go to the entry met first in row-major order.
 TEST(Jacobi, EqualLargestEntries) {
-  report_init(ExponentRule::three_digit);
   const struct Case {
     const char* name;
     std::vector<double> A;
@@ -164,7 +159,6 @@ TEST(Jacobi, EqualLargestEntries) {
 }
 
 TEST(Jacobi, ToleranceEqualToTheSumConverges) {
-  report_init(ExponentRule::three_digit);
   Trace first;
   {
     Problem P(5, builtin());
@@ -189,7 +183,6 @@ TEST(Jacobi, ToleranceEqualToTheSumConverges) {
 
 // The limit counts rotations: converging on the last allowed one succeeds.
 TEST(Jacobi, RotationLimit) {
-  report_init(ExponentRule::three_digit);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct Case {
     const char* name;
@@ -216,7 +209,6 @@ TEST(Jacobi, RotationLimit) {
 }
 
 TEST(Jacobi, PublicEntryMatchesTheRun) {
-  report_init(ExponentRule::three_digit);
   Problem P(5, builtin()), Q(5, builtin());
   Trace tr;
   ASSERT_EQ(Jacobi(P.A, 5, 1e-7, P.lambda, P.V), 1);

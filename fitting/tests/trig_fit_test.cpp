@@ -6,7 +6,6 @@
 #include <limits>
 #include <numbers>
 
-#include "common/report.h"
 #include "common/tests/support.h"
 
 namespace {
@@ -22,7 +21,6 @@ Sums builtin_sums() {
 }
 
 TEST(F, ClosedForms) {
-  report_init(ExponentRule::three_digit);
   // sin 0 = 0 and cos 0 = 1 exactly: the model is b.
   EXPECT_EQ(f(3.0, -2.0, 0.0), EXT(-2.0));
   // With b = 0 the value is the rounded product a*sin t, a double.
@@ -37,7 +35,6 @@ TEST(F, ClosedForms) {
 }
 
 TEST(F, SumIsNotRounded) {
-  report_init(ExponentRule::three_digit);
   // At the double nearest pi/2, sin is 1 and cos is pi/2 less that double,
   // about 6.123233995736766e-17: far below half an ulp of 1 in double, but
   // hundreds of ulps of 1 with the 64-bit significand.
@@ -51,7 +48,6 @@ TEST(F, SumIsNotRounded) {
 }
 
 TEST(Mse, ExactRationals) {
-  report_init(ExponentRule::three_digit);
   double zero[10], one[10], index[10];
   for (int i = 0; i < 10; ++i) {
     zero[i] = 0;
@@ -109,7 +105,6 @@ TEST(Cramer, ZeroDeterminantGivesInfinitiesOrNaNs) {
 }
 
 TEST(Fit, RecoversModelData) {
-  report_init(ExponentRule::three_digit);
   // Points taken on the model itself: the fit returns its coefficients and
   // leaves (almost) no error.
   const struct {
@@ -128,7 +123,6 @@ TEST(Fit, RecoversModelData) {
 }
 
 TEST(Fit, BuiltinSumsAndDeterminant) {
-  report_init(ExponentRule::three_digit);
   const Sums s = builtin_sums();
   // The figures to three significant digits.
   EXPECT_NEAR(s.g11, 6.12, 0.005);
@@ -146,7 +140,6 @@ TEST(Fit, BuiltinSumsAndDeterminant) {
 }
 
 TEST(Fit, BuiltinFitAndResiduals) {
-  report_init(ExponentRule::three_digit);
   const Sums s = builtin_sums();
   double a, b;
   cramer(s.g11, s.g12, s.g21, s.g22, s.h1, s.h2, a, b);

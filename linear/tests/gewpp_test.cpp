@@ -6,7 +6,6 @@
 #include <limits>
 #include <string>
 
-#include "common/report.h"
 #include "common/tests/support.h"
 #include "linear/test_system9.h"
 #include "linear/tests/exact.h"
@@ -24,7 +23,6 @@ void load_system(double M[81], double b[9]) {
 class SolvedTestSystem9 : public ::testing::Test {
  protected:
   void SetUp() override {
-    report_init(ExponentRule::three_digit);
     load_system(M, b);
     GEWPP(M, b, 9);
   }
@@ -74,7 +72,6 @@ TEST_F(SolvedTestSystem9, NeedsNoInterchange) {
 // Small systems in the leading block of the 9-column array, b = A * (1, 2, 3).
 // Everything outside the leading n x n block holds a marker that must survive.
 TEST(GEWPP, PivotChoiceOnSmallSystems) {
-  report_init(ExponentRule::three_digit);
   constexpr double marker = -777.25;
   struct Case {
     const char* what;
@@ -139,7 +136,6 @@ TEST(GEWPP, SingularMatrixGivesInfinitiesOrNaNs) {
 }
 
 TEST(GEWPP, OrderOne) {
-  report_init(ExponentRule::three_digit);
   double M[81] = {4};
   double b[9] = {-3};
   GEWPP(M, b, 1);
@@ -148,7 +144,6 @@ TEST(GEWPP, OrderOne) {
 }
 
 TEST(Print, NineNumberedLines) {
-  report_init(ExponentRule::three_digit);
   const double x[9] = {1, 0.5, -0.25, 0, 300, 1e-7, 1e100, 1e-300, -2};
   const std::string out = capture_stdout([&] { Print(x); });
   EXPECT_EQ(out,

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/arith.h"
-#include "common/report.h"
 #include "common/tests/support.h"
 #include "linear/test_system9.h"
 #include "linear/tests/exact.h"
@@ -91,7 +90,6 @@ TEST(Inftynum, LargestDifference) {
 }
 
 TEST(GS, TestSystem9) {
-  report_init(ExponentRule::three_digit);
   System s;
   const Report r = parse(capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); }));
   EXPECT_EQ(r.count, 22);
@@ -102,7 +100,6 @@ TEST(GS, TestSystem9) {
 }
 
 TEST(GS, ChangesAroundTheStop) {
-  report_init(ExponentRule::three_digit);
   System s;
   // With the limit N, sweeps 1 ... N-1 are made: the iterates after sweeps
   // 20, 21 and 22 differ by about 1.16e-7 and then 5.9e-8. The limit 23 is
@@ -120,7 +117,6 @@ TEST(GS, ChangesAroundTheStop) {
 // 1x1 systems with exact sweeps: x = b after the first sweep, which then
 // changes nothing. The first change is |b| itself.
 TEST(GS, LimitsAndStrictTolerance) {
-  report_init(ExponentRule::three_digit);
   const struct Case {
     const char* what;
     double a, b;
@@ -147,7 +143,6 @@ TEST(GS, LimitsAndStrictTolerance) {
 // tie and rounds to 2^53, so the bracket (0 - s) + 1 * 2^53 is 0, where the
 // textbook form (0 - 1 * 1) / 1 would give -1. Row 1 gives 1.
 TEST(Sweeps, DiagonalTermAddedBack) {
-  report_init(ExponentRule::three_digit);
   const double r0[2] = {1, 1}, r1[2] = {0, 1};
   const double* A[2] = {r0, r1};
   const double b[2] = {0, 1};
@@ -166,7 +161,6 @@ TEST(Sweeps, DiagonalTermAddedBack) {
 // gives the double below it (both by exact rational arithmetic).
 TEST(Sweeps, OneMinusOmegaUnrounded) {
   if (!exact_digits()) GTEST_SKIP() << "plain double rounds 1 - omega";
-  report_init(ExponentRule::three_digit);
   const double row[1] = {1};
   const double* A[1] = {row};
   const double b[1] = {0};
@@ -177,7 +171,6 @@ TEST(Sweeps, OneMinusOmegaUnrounded) {
 }
 
 TEST(SOR, CountsOnTestSystem9) {
-  report_init(ExponentRule::three_digit);
   System s;
   // Sweep counts for omega = k/50; the figures given as "about" (0.02: about
   // 1.5e3, 1.90: about 1.9e3) as the ranges of their two digits.
@@ -200,7 +193,6 @@ TEST(SOR, CountsOnTestSystem9) {
 }
 
 TEST(SOR, SmallFactorStopsFarFromTheSolution) {
-  report_init(ExponentRule::three_digit);
   System s;
   const Report r = parse(capture_stdout([&] { SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(1)); }));
   ASSERT_EQ(r.x.size(), 9u);
@@ -208,7 +200,6 @@ TEST(SOR, SmallFactorStopsFarFromTheSolution) {
 }
 
 TEST(SOR, OmegaOneRepeatsGaussSeidel) {
-  report_init(ExponentRule::three_digit);
   System s;
   const Report gs = parse(capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); }));
   const Report sor = parse(capture_stdout([&] { SOR(s.A, s.b, s.x0, 9, eps, N, 1.0); }));
@@ -217,7 +208,6 @@ TEST(SOR, OmegaOneRepeatsGaussSeidel) {
 }
 
 TEST(SOR, DivergentFactors) {
-  report_init(ExponentRule::three_digit);
   System s;
   const struct Case {
     int k;
@@ -249,7 +239,6 @@ TEST(SOR, DivergentFactors) {
 }
 
 TEST(SOR, LimitsAndGuard) {
-  report_init(ExponentRule::three_digit);
   const struct Case {
     const char* what;
     double a, b, x0;
@@ -283,7 +272,6 @@ TEST(SOR, LimitsAndGuard) {
 }
 
 TEST(SOR, EveryRunStartsFromZero) {
-  report_init(ExponentRule::three_digit);
   System s;
   auto run = [&](int k) { return capture_stdout([&] { SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(k)); }); };
   const std::string first = run(59);
@@ -311,7 +299,6 @@ TEST(FINDM, FirstSmallestFromIndexOne) {
 }
 
 TEST(PrintBest, NamesTheBestFactor) {
-  report_init(ExponentRule::three_digit);
   // Counts with the tie at 13 of omega = 1.18 and 1.20 (k = 59, 60).
   int counts[100] = {};
   for (int k = 1; k < 100; ++k) counts[k] = 20 + std::abs(k - 59);
@@ -321,7 +308,6 @@ TEST(PrintBest, NamesTheBestFactor) {
 }
 
 TEST(PrintBest, NoFactorConverges) {
-  report_init(ExponentRule::three_digit);
   // Every run hit the limit: FINDM alone would name 1/50.
   int counts[100] = {};
   for (int k = 1; k < 100; ++k) counts[k] = N;

@@ -3,7 +3,6 @@
 #include <cfenv>
 #include <cmath>
 
-#include "common/report.h"
 #include "ode/adams.h"
 #include "ode/order.h"
 #include "ode/rk.h"
@@ -29,7 +28,6 @@ extended quartic(double x, double) { return 4.0 * extended(x) * x * x; }
 class Ode : public ::testing::Test {
  protected:
   void SetUp() override {
-    report_init(ExponentRule::three_digit);
     calls = 0;
   }
 };

@@ -5,13 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/report.h"
 #include "common/tests/support.h"
 
 namespace {
 
 TEST(Pk, ExactAndNearestTerms) {
-  report_init(ExponentRule::three_digit);
   const struct {
     int k;
     double x;
@@ -42,7 +40,6 @@ TEST(Pk, OneRoundingOfTheQuotient) {
 }
 
 TEST(Pk, QuotientOfReciprocal) {
-  report_init(ExponentRule::three_digit);
   // (1/k)/(k+x) with both parts extended, one rounding at the end: the
   // result is within half an ulp-and-a-bit of the true value 1/(k(k+x)).
   for (int k : {7, 49, 1001, 65537, 999983}) {
@@ -54,7 +51,6 @@ TEST(Pk, QuotientOfReciprocal) {
 }
 
 TEST(PsiSums, TermCountAndFigures) {
-  report_init(ExponentRule::three_digit);
   const double x[7] = {0, 0.5, 1, 1.4142135623730951, 10, 100, 300};
   double s[7];
   EXPECT_EQ(psi_sums(x, 7, s), 999999);
@@ -75,7 +71,6 @@ TEST(PsiSums, TermCountAndFigures) {
 }
 
 TEST(PsiSums, MatchesTheTermByTermLoop) {
-  report_init(ExponentRule::three_digit);
   // The shared pass over k must give exactly what one loop per x gives.
   const double x[3] = {0.5, 10, 300};
   double s[3];
