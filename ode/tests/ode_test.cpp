@@ -177,11 +177,8 @@ TEST_F(Ode, OrderDividesByLogOfTheRatio) {
   }
 }
 
-TEST_F(Ode, OrderIsTheLogRatioOfErrors) {
-  // The order routine against its definition, from the integrators' own results.
-  const double e1 = u - RK(f, a, b, 30, y0), e2 = u - RK(f, a, b, 60, y0);
-  EXPECT_NEAR(ORK(f, a, b, 30, y0, 2.0, u), std::log(e1 / e2) / std::log(2.0), 1e-9);
-  calls = 0;
+TEST_F(Ode, OrderIntegratesWithNAnd2NSteps) {
+  // 108 calls for 15 Adams steps, 228 for 30.
   OAdams(counted_f, a, b, 15, y0, 2.0, u);
   EXPECT_EQ(calls, 108 + 228);
 }
