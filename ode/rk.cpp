@@ -1,6 +1,6 @@
 #include "ode/rk.h"
 
-extended f(double x, double y) { return -extended(x) * x * y * y; }
+namespace ode {
 
 double RKstep(RHS F, double x, double y, double h) {
   const extended H = h;
@@ -26,3 +26,5 @@ double RK(RHS F, double a, double b, int n, double y0) {
   }
   return y;
 }
+
+}  // namespace ode

@@ -12,11 +12,12 @@
 #include "common/tests/support.h"
 #include "eigen/jacobi.h"
 
+namespace eigen {
 namespace {
 
 // The eigenpairs of the program's description, to three significant digits.
 TEST(EigenReport, FiveEigenpairsInDiagonalOrder) {
-  const std::string out = capture_stdout([] { eigen_report(M, 1e-7, jacobi_limit); });
+  const std::string out = capture_stdout([] { eigen_report(M, eps, jacobi_limit); });
   const struct {
     double r;
     double v[5];
@@ -52,8 +53,9 @@ TEST(EigenReport, FiveEigenpairsInDiagonalOrder) {
 
 TEST(EigenReport, FailureWritesOnlyTheFailureLine) {
   // The built-in matrix needs 24 rotations; 23 are not enough.
-  const std::string out = capture_stdout([] { eigen_report(M, 1e-7, 23); });
+  const std::string out = capture_stdout([] { eigen_report(M, eps, 23); });
   EXPECT_EQ(built_text_as_utf8(out.c_str()), "求解失败！\n");
 }
 
 }  // namespace
+}  // namespace eigen

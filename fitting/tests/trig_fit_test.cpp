@@ -8,6 +8,7 @@
 
 #include "common/tests/support.h"
 
+namespace fitting {
 namespace {
 
 struct Sums {
@@ -24,9 +25,7 @@ TEST(F, ClosedForms) {
   // sin 0 = 0 and cos 0 = 1 exactly: the model is b.
   EXPECT_EQ(f(3.0, -2.0, 0.0), EXT(-2.0));
   // With b = 0 the value is the rounded product a*sin t, a double.
-  const struct {
-    double a, t;
-  } products[] = {{4.39, 0.25}, {1.0 / 3, 1.25}, {-7.5, 2.5}};
+  const struct { double a, t; } products[] = {{4.39, 0.25}, {1.0 / 3, 1.25}, {-7.5, 2.5}};
   for (const auto& c : products) {
     extended v = f(c.a, 0.0, c.t);
     EXPECT_EQ(v, extended(to_double(v))) << c.a << "," << c.t;
@@ -48,8 +47,8 @@ TEST(F, SumIsNotRounded) {
 }
 
 TEST(Mse, ExactRationals) {
-  double zero[10], one[10], index[10];
-  for (int i = 0; i < 10; ++i) {
+  double zero[points], one[points], index[points];
+  for (int i = 0; i < points; ++i) {
     zero[i] = 0;
     one[i] = 1;
     index[i] = i;
@@ -59,9 +58,7 @@ TEST(Mse, ExactRationals) {
     const double* y;
     double want;
   } cases[] = {
-      {zero, 0.0},
-      {one, 1.0},
-      {index, 28.5},  // (0 + 1 + 4 + ... + 81) / 10 = 285 / 10
+      {zero, 0.0}, {one, 1.0}, {index, 28.5},  // (0 + 1 + 4 + ... + 81) / 10 = 285 / 10
   };
   for (const auto& c : cases) EXPECT_EQ(MSE(0.0, 0.0, t_table, c.y), c.want) << c.want;
 }
@@ -73,8 +70,8 @@ TEST(Mse, TermIsTheStoredTimesTheUnroundedResidual) {
   // rational arithmetic with the roundings of the program, the three products
   // give three different means: r2*r1 1 + 5 * 2^-52, r1*r1 1 + 3 * 2^-52,
   // r2*r2 1 + 6 * 2^-52.
-  double t[10], y[10];
-  for (int i = 0; i < 10; ++i) {
+  double t[points], y[points];
+  for (int i = 0; i < points; ++i) {
     t[i] = 0;
     y[i] = -0x5p-53;
   }
@@ -107,12 +104,10 @@ TEST(Cramer, ZeroDeterminantGivesInfinitiesOrNaNs) {
 TEST(Fit, RecoversModelData) {
   // Points taken on the model itself: the fit returns its coefficients and
   // leaves (almost) no error.
-  const struct {
-    double a, b;
-  } cases[] = {{2.0, 0.5}, {-3.25, 1.0}, {0.0, -4.0}, {4.39, -1.46}};
+  const struct { double a, b; } cases[] = {{2.0, 0.5}, {-3.25, 1.0}, {0.0, -4.0}, {4.39, -1.46}};
   for (const auto& c : cases) {
-    double y[10];
-    for (int i = 0; i < 10; ++i) y[i] = to_double(f(c.a, c.b, t_table[i]));
+    double y[points];
+    for (int i = 0; i < points; ++i) y[i] = to_double(f(c.a, c.b, t_table[i]));
     double g11, g12, g21, g22, h1, h2, a, b;
     normal_equations(t_table, y, g11, g12, g21, g22, h1, h2);
     cramer(g11, g12, g21, g22, h1, h2, a, b);
@@ -149,7 +144,7 @@ TEST(Fit, BuiltinFitAndResiduals) {
   // The normal equations make the residuals orthogonal to both regressors;
   // the sums are of size 26, so 1e-13 is a few ulps of them.
   long double rs = 0, rc = 0;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < points; ++i) {
     long double r = f(a, b, t_table[i]) - y_table[i];
     rs += r * std::sin(t_table[i]);
     rc += r * std::cos(t_table[i]);
@@ -159,3 +154,4 @@ TEST(Fit, BuiltinFitAndResiduals) {
 }
 
 }  // namespace
+}  // namespace fitting

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "common/tests/support.h"
+#include "interpolation/problem.h"
 
+namespace interp {
 namespace {
 
 using NodeFn = double (*)(int, int);
 using InterpFn = double (*)(int, double);
-
-const int kIntervals[] = {5, 10, 20, 40};
 
 TEST(InterpF, ExactAndNearestValues) {
   const struct {
@@ -32,7 +32,7 @@ TEST(InterpF, ExactAndNearestValues) {
 TEST(InterpX1, EquallySpacedNodesAreExact) {
   // The steps 10/n = 2, 1, 0.5, 0.25 are exact in binary, so is every node;
   // for n = 5 these are -5, -3, -1, 1, 3, 5.
-  for (int n : kIntervals) {
+  for (int n : intervals) {
     for (int i = 0; i <= n; ++i) EXPECT_EQ(x1(i, n), -5 + i * (10.0 / n)) << i << "/" << n;
   }
 }
@@ -49,7 +49,7 @@ TEST(InterpX2, ChebyshevNodesForFiveIntervals) {
 }
 
 TEST(InterpX2, OrderedInsideTheIntervalAndSymmetric) {
-  for (int n : kIntervals) {
+  for (int n : intervals) {
     EXPECT_GT(x2(0, n), -5) << n;  // neither end is a node
     EXPECT_LT(x2(n, n), 5) << n;
     for (int i = 1; i <= n; ++i) EXPECT_LT(x2(i - 1, n), x2(i, n)) << i << "/" << n;
@@ -84,7 +84,7 @@ TEST(InterpLagrange, ReproducesFAtEveryNode) {
     InterpFn L;
   } families[] = {{"L1", x1, L1}, {"L2", x2, L2}};
   for (const auto& fam : families) {
-    for (int n : kIntervals) {
+    for (int n : intervals) {
       for (int i = 0; i <= n; ++i) {
         const double t = fam.node(i, n);
         EXPECT_EQ(fam.L(n, t), f(t)) << fam.name << " n=" << n << " i=" << i;
@@ -107,7 +107,7 @@ TEST(InterpLagrange, ValuesAtZeroForFiveIntervals) {
 TEST(InterpY, SamplePointsAreTheNearestDoubles) {
   // (i - 250)/50 is one correctly rounded division: the double nearest to
   // -5 + i/50. Plain double steps may land one unit off.
-  for (int i = 0; i <= 500; ++i) {
+  for (int i = 0; i <= last_sample; ++i) {
     const double want = (i - 250) / 50.0;
     if (exact_digits()) {
       EXPECT_EQ(y(i), want) << i;
@@ -154,10 +154,10 @@ TEST(InterpMax, SameAsOnePointAtATime) {
   // The maxima evaluate several points together; the errors taken one
   // point at a time through L1 and L2 must give the same doubles, the
   // last, partial group of points included.
-  for (int n : kIntervals) {
+  for (int n : intervals) {
     double m1 = 0, m2 = 0;
     int at1 = -1, at2 = -1;
-    for (int i = 0; i <= 500; ++i) {
+    for (int i = 0; i <= last_sample; ++i) {
       const double e1 = std::fabs(to_double(extended(f(y(i))) - L1(n, y(i))));
       const double e2 = std::fabs(to_double(extended(f(y(i))) - L2(n, y(i))));
       if (e1 > m1) m1 = e1, at1 = i;
@@ -219,3 +219,4 @@ TEST(InterpReport, FourBlocksInOrder) {
 #endif  // INTERP_ERROR_EXE
 
 }  // namespace
+}  // namespace interp

@@ -7,23 +7,18 @@
 #include <string>
 
 #include "common/tests/support.h"
-#include "linear/test_system9.h"
+#include "linear/print.h"
+#include "linear/problem.h"
 #include "linear/tests/exact.h"
 
+namespace linear {
 namespace {
-
-void load_system(double M[81], double b[9]) {
-  for (int i = 0; i < 9; ++i) {
-    for (int j = 0; j < 9; ++j) M[9 * i + j] = TestSystem9::A[i][j];
-    b[i] = TestSystem9::b[i];
-  }
-}
 
 // TestSystem9 copied as gauss_pivot copies it, then reduced and solved.
 class SolvedTestSystem9 : public ::testing::Test {
  protected:
   void SetUp() override {
-    load_system(M, b);
+    TestSystem9::load(M, row_length, b);
     GEWPP(M, b, 9);
   }
   double M[81], b[9];
@@ -157,3 +152,4 @@ TEST(Print, NineNumberedLines) {
 }
 
 }  // namespace
+}  // namespace linear

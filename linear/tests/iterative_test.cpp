@@ -10,13 +10,11 @@
 
 #include "common/arith.h"
 #include "common/tests/support.h"
-#include "linear/test_system9.h"
+#include "linear/problem.h"
 #include "linear/tests/exact.h"
 
+namespace linear {
 namespace {
-
-constexpr double eps = 1e-7;
-constexpr int N = 1000000;
 
 // The working copy as iter_solve builds it.
 struct System {
@@ -25,11 +23,8 @@ struct System {
   double b[9];
   double x0[9] = {};
   System() {
-    for (int i = 0; i < 9; ++i) {
-      for (int j = 0; j < 9; ++j) rows[i][j] = TestSystem9::A[i][j];
-      A[i] = rows[i];
-      b[i] = TestSystem9::b[i];
-    }
+    for (int i = 0; i < 9; ++i) A[i] = rows[i];
+    TestSystem9::load(A, b);
   }
   bool untouched() const {
     for (int i = 0; i < 9; ++i) {
@@ -40,8 +35,6 @@ struct System {
     return true;
   }
 };
-
-double omega_of(int k) { return to_double(extended(k) / 50); }
 
 // The count and the solution a GS or SOR report prints.
 struct Report {
@@ -300,23 +293,24 @@ TEST(FINDM, FirstSmallestFromIndexOne) {
 
 TEST(PrintBest, NamesTheBestFactor) {
   // Counts with the tie at 13 of omega = 1.18 and 1.20 (k = 59, 60).
-  int counts[100] = {};
-  for (int k = 1; k < 100; ++k) counts[k] = 20 + std::abs(k - 59);
+  int counts[factors + 1] = {};
+  for (int k = 1; k <= factors; ++k) counts[k] = 20 + std::abs(k - 59);
   counts[59] = counts[60] = 13;
-  const std::string out = capture_stdout([&] { PrintBest(counts, 100, N); });
+  const std::string out = capture_stdout([&] { PrintBest(counts, N); });
   EXPECT_EQ(built_text_as_utf8(out.c_str()), "\n最佳松弛因子omega=59/50=1.18\n");
 }
 
 TEST(PrintBest, NoFactorConverges) {
   // Every run hit the limit: FINDM alone would name 1/50.
-  int counts[100] = {};
-  for (int k = 1; k < 100; ++k) counts[k] = N;
-  const std::string out = capture_stdout([&] { PrintBest(counts, 100, N); });
+  int counts[factors + 1] = {};
+  for (int k = 1; k <= factors; ++k) counts[k] = N;
+  const std::string out = capture_stdout([&] { PrintBest(counts, N); });
   EXPECT_EQ(built_text_as_utf8(out.c_str()), "\n所有松弛因子迭代均不收敛\n");
   // One convergent run at the limit minus one is still named.
   counts[99] = N - 1;
-  const std::string one = capture_stdout([&] { PrintBest(counts, 100, N); });
+  const std::string one = capture_stdout([&] { PrintBest(counts, N); });
   EXPECT_EQ(built_text_as_utf8(one.c_str()), "\n最佳松弛因子omega=99/50=1.98\n");
 }
 
 }  // namespace
+}  // namespace linear

@@ -5,12 +5,11 @@
 
 #include "ode/adams.h"
 #include "ode/order.h"
+#include "ode/problem.h"
 #include "ode/rk.h"
 
+namespace ode {
 namespace {
-
-// The test problem: y' = f, y(0) = 3 on [0, 1.5]; y(1.5) = 24/35.
-constexpr double a = 0, b = 1.5, y0 = 3, u = 0.6857142857142857;
 
 // f with a call counter, to see how often an integrator evaluates F.
 int calls = 0;
@@ -27,9 +26,7 @@ extended quartic(double x, double) { return 4.0 * extended(x) * x * x; }
 
 class Ode : public ::testing::Test {
  protected:
-  void SetUp() override {
-    calls = 0;
-  }
+  void SetUp() override { calls = 0; }
 };
 
 TEST_F(Ode, RightHandSide) {
@@ -184,3 +181,4 @@ TEST_F(Ode, OrderIntegratesWithNAnd2NSteps) {
 }
 
 }  // namespace
+}  // namespace ode

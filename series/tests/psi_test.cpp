@@ -6,7 +6,9 @@
 #include <numbers>
 
 #include "common/tests/support.h"
+#include "series/problem.h"
 
+namespace series {
 namespace {
 
 TEST(Pk, ExactAndNearestTerms) {
@@ -15,8 +17,7 @@ TEST(Pk, ExactAndNearestTerms) {
     double x;
     double want;
   } cases[] = {
-      {1, 0, 1.0},        {2, 0, 0.25},         {1, 1, 0.5},
-      {3, 1, 1.0 / 12},  // nearest double to 1/12
+      {1, 0, 1.0},         {2, 0, 0.25}, {1, 1, 0.5}, {3, 1, 1.0 / 12},  // nearest double to 1/12
       {1, 300, 1.0 / 301},
   };
   for (const auto& c : cases) EXPECT_EQ(pk(c.k, c.x), c.want) << c.k << "," << c.x;
@@ -51,9 +52,9 @@ TEST(Pk, QuotientOfReciprocal) {
 }
 
 TEST(PsiSums, TermCountAndFigures) {
-  const double x[7] = {0, 0.5, 1, 1.4142135623730951, 10, 100, 300};
+  const std::span x = xs;
   double s[7];
-  EXPECT_EQ(psi_sums(x, 7, s), 999999);
+  EXPECT_EQ(psi_sums(x, s), 999999);
   // The figures to three digits.
   const double want[7] = {1.64, 1.23, 1.00, 0.875, 0.293, 0.0519, 0.0209};
   for (int i = 0; i < 7; ++i) EXPECT_NEAR(s[i], want[i], 0.006 * want[i]) << x[i];
@@ -74,7 +75,7 @@ TEST(PsiSums, MatchesTheTermByTermLoop) {
   // The shared pass over k must give exactly what one loop per x gives.
   const double x[3] = {0.5, 10, 300};
   double s[3];
-  psi_sums(x, 3, s);
+  psi_sums(x, s);
   for (int i = 0; i < 3; ++i) {
     double t = 0;
     int k = 1;
@@ -85,3 +86,4 @@ TEST(PsiSums, MatchesTheTermByTermLoop) {
 }
 
 }  // namespace
+}  // namespace series
