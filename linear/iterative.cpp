@@ -56,7 +56,7 @@ void GS(const double* const* A, const double* b, const double* x0, int n, double
     ++k;
   }
   report_printf(MSG_GS_STEPS, k);
-  Print({x, static_cast<std::size_t>(n)});
+  Print(std::span(x, n));
   free_doubles(x_prev);
   free_doubles(x);
 }
@@ -94,7 +94,7 @@ int SOR(const double* const* A, const double* b, const double* x0, int n, double
     report_printf(MSG_SOR_DIVERGES, omega);
   } else {
     report_printf(MSG_SOR_STEPS, omega, k);
-    Print({x, static_cast<std::size_t>(n)});
+    Print(std::span(x, n));
     result = k;
   }
   free_doubles(x_prev);
