@@ -4,6 +4,7 @@
 
 #include "common/dense_matrix.h"
 
+namespace interp {
 namespace {
 
 using NodeFn = double (*)(int i, int n);
@@ -54,12 +55,11 @@ double L(NodeFn xk, int n, double x) {
 double MAX(NodeFn xk, int n) {
   double* t = nodes(xk, n);
   double m = 0;
-  for (int i0 = 0; i0 <= 500; i0 += kBatch) {
-    const int count = i0 + kBatch <= 501 ? kBatch : 501 - i0;
+  for (int i0 = 0; i0 < samples; i0 += kBatch) {
+    const int count = i0 + kBatch <= samples ? kBatch : samples - i0;
     double x[kBatch], s[kBatch];
     for (int k = 0; k < count; ++k) x[k] = y(i0 + k);
     lagrange(t, n, x, count, s);
-    // In increasing i, so a tie keeps the first point.
     for (int k = 0; k < count; ++k) {
       const double e = to_double(extended(f(x[k])) - s[k]);
       if (std::fabs(e) > m) m = std::fabs(e);
@@ -89,8 +89,10 @@ double L2(int n, double x) { return L(x2, n, x); }
 
 // Extended steps: in double, i*10/500 - 5 misses the nearest double for
 // some i (y(28) would be the neighbour of -4.44).
-double y(int i) { return to_double(extended(i * 10) / 500 - 5); }
+double y(int i) { return to_double(extended(i * 10) / last_sample - 5); }
 
 double MAX1(int n) { return MAX(x1, n); }
 
 double MAX2(int n) { return MAX(x2, n); }
+
+}  // namespace interp

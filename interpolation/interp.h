@@ -5,6 +5,12 @@
 
 #include "common/arith.h"
 
+namespace interp {
+
+// The sample points are y(0) ... y(last_sample), spaced 10/last_sample.
+inline constexpr int last_sample = 500;
+inline constexpr int samples = last_sample + 1;
+
 // f(x) = 1/(x*x + 1).
 double f(double x);
 
@@ -22,12 +28,13 @@ double L1(int n, double x);
 // The same on the nodes x2(0..n, n).
 double L2(int n, double x);
 
-// Sample point i (0 <= i <= 500): -5 + 10i/500.
+// Sample point i (0 <= i <= last_sample): -5 + 10i/last_sample.
 double y(int i);
 
-// The largest |f(y(i)) - L1(n, y(i))| over i = 0 ... 500 (the first one met
-// on a tie).
+// The largest |f(y(i)) - L1(n, y(i))| over the samples i = 0 ... last_sample.
 double MAX1(int n);
 
 // The same for L2.
 double MAX2(int n);
+
+}  // namespace interp

@@ -3,14 +3,14 @@
 #include "common/report.h"
 #include "interpolation/interp.h"
 #include "interpolation/messages.h"
+#include "interpolation/problem.h"
 
 int main() {
   report_init(ExponentRule::environment);
-  const int ns[4] = {5, 10, 20, 40};
-  for (int n : ns) {
+  for (int n : interp::intervals) {
     report_printf(MSG_NODES, n);
-    report_printf(MSG_MAX1, MAX1(n));
-    report_printf(MSG_MAX2, MAX2(n));
+    report_printf(MSG_MAX1, interp::MAX1(n));
+    report_printf(MSG_MAX2, interp::MAX2(n));
   }
   closing_pause();
   return 0;

@@ -1,5 +1,7 @@
 #include "series/psi.h"
 
+namespace series {
+
 namespace {
 
 // 10^-6 with a 64-bit significand: 1/1,000,000 rounds exactly onto it, so
@@ -15,7 +17,8 @@ inline double term(extended r, int k, double x) { return to_double(r / (k + exte
 
 double pk(int k, double x) { return term(EXT(1.0) / k, k, x); }
 
-int psi_sums(const double* xs, int n, double* s) {
+int psi_sums(std::span<const double> xs, std::span<double> s) {
+  const int n = static_cast<int>(xs.size());
   for (int i = 0; i < n; ++i) s[i] = 0;
   // The stopping test is the same for every x, so one pass over k serves
   // all sums; each sum still adds its terms in increasing k, and the
@@ -26,3 +29,5 @@ int psi_sums(const double* xs, int n, double* s) {
   }
   return k - 1;
 }
+
+}  // namespace series

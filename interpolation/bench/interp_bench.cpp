@@ -2,16 +2,20 @@
 
 #include "common/arith.h"
 #include "interpolation/interp.h"
+#include "interpolation/problem.h"
 
-// One maximum: 501 evaluations of the interpolant on n + 1 nodes.
-static void BM_MAX1(benchmark::State& state) {
+namespace interp {
+namespace {
+
+// One maximum: `samples` evaluations of the interpolant on n + 1 nodes.
+void BM_MAX1(benchmark::State& state) {
   set_arith_mode();
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(MAX1(n));
 }
 BENCHMARK(BM_MAX1)->Arg(40)->Unit(benchmark::kMillisecond);
 
-static void BM_MAX2(benchmark::State& state) {
+void BM_MAX2(benchmark::State& state) {
   set_arith_mode();
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(MAX2(n));
@@ -19,13 +23,16 @@ static void BM_MAX2(benchmark::State& state) {
 BENCHMARK(BM_MAX2)->Arg(40)->Unit(benchmark::kMillisecond);
 
 // The program's whole computation: both maxima for n = 5, 10, 20, 40.
-static void BM_Report(benchmark::State& state) {
+void BM_Report(benchmark::State& state) {
   set_arith_mode();
   for (auto _ : state) {
-    for (int n : {5, 10, 20, 40}) {
+    for (int n : intervals) {
       benchmark::DoNotOptimize(MAX1(n));
       benchmark::DoNotOptimize(MAX2(n));
     }
   }
 }
 BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace interp

@@ -1,18 +1,18 @@
 #include <benchmark/benchmark.h>
 
 #include "common/arith.h"
+#include "series/problem.h"
 #include "series/psi.h"
 
+namespace series {
 namespace {
-
-const double kX[7] = {0, 0.5, 1, 1.4142135623730951, 10, 100, 300};
 
 // The program's whole computation: seven sums of 999,999 terms, one pass over k.
 void BM_PsiSums(benchmark::State& state) {
   set_arith_mode();
   double s[7];
   for (auto _ : state) {
-    psi_sums(kX, 7, s);
+    psi_sums(xs, s);
     benchmark::DoNotOptimize(s);
   }
 }
@@ -22,7 +22,7 @@ BENCHMARK(BM_PsiSums)->Unit(benchmark::kMillisecond);
 void BM_PsiTermByTerm(benchmark::State& state) {
   set_arith_mode();
   for (auto _ : state) {
-    for (double x : kX) {
+    for (double x : xs) {
       double s = 0;
       for (int k = 1; EXT(1.0) / k > EXT(1e-6); ++k) s = to_double(s + extended(pk(k, x)));
       benchmark::DoNotOptimize(s);
@@ -32,3 +32,4 @@ void BM_PsiTermByTerm(benchmark::State& state) {
 BENCHMARK(BM_PsiTermByTerm)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace series
