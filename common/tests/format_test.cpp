@@ -207,7 +207,8 @@ TEST(FormatE15, MillionRandomBitPatterns) {
     if (!std::isfinite(v)) continue;
     ++checked;
     std::string got = e15(v), want = exact_e15(v);
-    if (got != want && ++mismatches <= 10) ADD_FAILURE() << "bits " << std::hex << bits << ": " << got << " vs " << want;
+    if (got != want && ++mismatches <= 10)
+      ADD_FAILURE() << "bits " << std::hex << bits << ": " << got << " vs " << want;
   }
   EXPECT_EQ(mismatches, 0);
 }
@@ -218,9 +219,9 @@ TEST(FormatFixed, Cases) {
     int decimals;
     const char* want;
   } cases[] = {
-      {1, 2, "1.00"},        {0.02, 2, "0.02"},      {1.18, 2, "1.18"},  {1.98, 2, "1.98"},
-      {0.0125, 4, "0.0125"}, {0.1, 4, "0.1000"},     {0.05, 4, "0.0500"}, {0.025, 4, "0.0250"},
-      {-0.5, 2, "-0.50"},    {0.125, 2, "0.12"},  // exact tie goes to even
+      {1, 2, "1.00"},         {0.02, 2, "0.02"},  {1.18, 2, "1.18"},   {1.98, 2, "1.98"},
+      {0.0125, 4, "0.0125"},  {0.1, 4, "0.1000"}, {0.05, 4, "0.0500"}, {0.025, 4, "0.0250"},
+      {-0.5, 2, "-0.50"},     {0.125, 2, "0.12"},  // exact tie goes to even
       {123.456, 2, "123.46"},
   };
   for (const auto& c : cases) EXPECT_EQ(fixed(c.v, c.decimals), c.want) << c.v;

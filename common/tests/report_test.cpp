@@ -23,7 +23,9 @@ TEST(ReportPrintf, Conversions) {
        "[   5][  40][12345][  -5]"},
       {capture_stdout([] { report_printf("omega=%.2lf;h=%.4lf", 0.02, 0.0125); }), "omega=0.02;h=0.0125"},
       // GBK bytes pass through untouched, also where a trail byte is '%'-free ASCII range.
-      {capture_stdout([] { report_printf("\xb5\xda%d\xa3\xba\n", 1); }), "\xb5\xda" "1\xa3\xba\n"},
+      {capture_stdout([] { report_printf("\xb5\xda%d\xa3\xba\n", 1); }),
+       "\xb5\xda"
+       "1\xa3\xba\n"},
       {capture_stdout([] { report_printf("no conversions"); }), "no conversions"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
@@ -40,7 +42,11 @@ TEST(ReportPuts, LineEnds) {
   report_init(ExponentRule::three_digit);
   EXPECT_EQ(capture_stdout([] { report_puts(""); }), "\n");
   EXPECT_EQ(capture_stdout([] { report_puts("\nSOR"); }), "\nSOR\n");
-  EXPECT_EQ(capture_stdout([] { report_putchar('\n'); report_putchar('x'); }), "\nx");
+  EXPECT_EQ(capture_stdout([] {
+              report_putchar('\n');
+              report_putchar('x');
+            }),
+            "\nx");
 }
 
 TEST(ExponentRule, EnvironmentValues) {
@@ -48,10 +54,11 @@ TEST(ExponentRule, EnvironmentValues) {
     const char* value;
     int digits;
   } cases[] = {
-      {nullptr, 3}, {"", 3}, {"0", 2}, {"1", 2}, {"2", 2}, {"25", 2}, {"2x", 2},
-      {"3", 3},     {"9", 3}, {"x", 3}, {" 2", 3}, {"-2", 3},
+      {nullptr, 3}, {"", 3},  {"0", 2}, {"1", 2}, {"2", 2},  {"25", 2},
+      {"2x", 2},    {"3", 3}, {"9", 3}, {"x", 3}, {" 2", 3}, {"-2", 3},
   };
-  for (const auto& c : cases) EXPECT_EQ(exponent_digits_for(c.value), c.digits) << (c.value ? c.value : "unset");
+  for (const auto& c : cases)
+    EXPECT_EQ(exponent_digits_for(c.value), c.digits) << (c.value ? c.value : "unset");
 }
 
 TEST(ExponentRule, FixedAtStartUp) {
