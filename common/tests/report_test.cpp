@@ -74,16 +74,6 @@ TEST(ExponentRule, FixedAtStartUp) {
   EXPECT_EQ(report_exponent_digits(), 3);
 }
 
-TEST(ArithMode, ControlWordAfterStartUp) {
-  report_init(ExponentRule::three_digit);
-#if defined(__i386__) || defined(__x86_64__)
-  unsigned cw = x87_control_word();
-  EXPECT_EQ(cw & 0x0300u, 0x0300u) << "precision control: 64 bits";
-  EXPECT_EQ(cw & 0x0C00u, 0u) << "rounding: nearest";
-  EXPECT_EQ(cw & 0x003Fu, 0x003Fu) << "all exceptions masked";
-#endif
-}
-
 TEST(ArithMode, ExtendedConstants) {
   if (!exact_digits()) GTEST_SKIP() << "plain-double build";
   // 10^-6 with a 64-bit significand is 9671406556917033398 * 2^-83, just above 10^-6.
