@@ -96,7 +96,8 @@ function(suite_test name lib)
     # Wine, when cross-compiling) once more at build time.
     add_test(NAME ${name} COMMAND ${name})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # Each case is named after its program, so a failing name says where it is.
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 
