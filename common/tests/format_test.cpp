@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,28 @@ TEST(FormatE15, NotFinite) {
   EXPECT_EQ(e15(std::numeric_limits<double>::infinity()), "INF");
   EXPECT_EQ(e15(-std::numeric_limits<double>::infinity()), "-INF");
   EXPECT_EQ(e15(std::numeric_limits<double>::quiet_NaN()), "NAN");
+}
+
+TEST(FormatE15, SizedBuffer) {
+  // Cut to the room given, NUL-terminated, and the whole length returned, as
+  // snprintf does; bytes past the room are left alone.
+  const struct {
+    std::size_t room;
+    const char* want;
+  } cases[] = {
+      {0, "######"}, {1, ""}, {5, "-1.0"}, {23, "-1.000000000000000E+00"}, {24, "-1.000000000000000E+000"},
+  };
+  for (const auto& c : cases) {
+    char buf[32];
+    std::memset(buf, '#', sizeof buf);
+    buf[31] = '\0';
+    if (c.room == 0) buf[6] = '\0';
+    EXPECT_EQ(format_e15(-1.0, 3, std::span<char>(buf, c.room)), 23) << c.room;
+    EXPECT_STREQ(buf, c.want) << c.room;
+    if (c.room > 0) {
+      EXPECT_EQ(buf[c.room], '#') << c.room;
+    }
+  }
 }
 
 // ---- An independent conversion: exact decimal expansion with big integers.
