@@ -27,7 +27,7 @@ int format_e15(double v, int exp_digits, std::span<char> buf) {
 
   // to_chars rounds the exact binary value to 15 decimals, ties to even,
   // whatever the locale and the rounding mode in force, and writes
-  // "[-]d.ddddddddddddddde±dd[d]": at least two exponent digits.
+  // "[-]d.ddddddddddddddde[+-]dd[d]": at least two exponent digits.
   char tmp[40];
   char* end = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::scientific, 15).ptr;
   char* e = std::find(tmp, end, 'e');
