@@ -29,8 +29,10 @@ else()
 endif()
 
 add_library(suite_flags INTERFACE)
+# Warnings fail the build through the presets (CMAKE_COMPILE_WARNING_AS_ERROR),
+# so that a newer compiler's new warnings do not stop a user's own build.
 target_compile_options(suite_flags INTERFACE
-  -Wall -Wextra -Wpedantic -Werror
+  -Wall -Wextra -Wpedantic
   # Contraction into fused multiply-adds would skip the rounding of products.
   -ffp-contract=off)
 target_compile_definitions(suite_flags INTERFACE
@@ -41,10 +43,17 @@ target_include_directories(suite_flags INTERFACE ${PROJECT_SOURCE_DIR})
 # or a cast): an implicit one fails the build.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(suite_flags INTERFACE -Wimplicit-float-conversion)
-  # Valgrind 3.19 cannot read clang 14's default DWARF 5.
-  target_compile_options(suite_flags INTERFACE -gdwarf-4)
 else()
   target_compile_options(suite_flags INTERFACE -Wfloat-conversion)
+endif()
+if(NUMERIC_MEMCHECK)
+  # Valgrind names the source line of each error from the debug information;
+  # valgrind 3.19 cannot read clang 14's default DWARF 5, so clang writes 4.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(suite_flags INTERFACE -gdwarf-4)
+  else()
+    target_compile_options(suite_flags INTERFACE -g)
+  endif()
 endif()
 if(NUMERIC_SANITIZE)
   target_compile_options(suite_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
@@ -67,7 +76,12 @@ if(WIN32)
   endif()
 endif()
 
-find_program(NUMERIC_VALGRIND valgrind)
+if(NUMERIC_MEMCHECK)
+  if(NUMERIC_SANITIZE)
+    message(FATAL_ERROR "NUMERIC_MEMCHECK and NUMERIC_SANITIZE exclude each other: valgrind cannot run sanitized programs")
+  endif()
+  find_program(NUMERIC_VALGRIND valgrind REQUIRED)
+endif()
 set_property(GLOBAL PROPERTY SUITE_PROGRAMS "")
 
 # suite_library(name src...): a folder's numerical routines.
@@ -96,7 +110,8 @@ function(suite_test name lib)
     # Wine, when cross-compiling) once more at build time.
     add_test(NAME ${name} COMMAND ${name})
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # Each case is named after its program, so a failing name says where it is.
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 
@@ -113,7 +128,10 @@ endfunction()
 # with no terminal and compares its whole standard output with the golden
 # bytes (GBK, three-digit exponents); checks also the UTF-8 build against
 # the converted golden, the two-digit exponent rule where the program has
-# it, the closed-pipe and full-disk paths, and valgrind where installed.
+# it, the closed-pipe and full-disk paths. A memcheck build (NUMERIC_MEMCHECK)
+# adds <program>.memcheck, labelled memcheck: the run under valgrind, which
+# checks memory only, since valgrind evaluates x87 operations in double and
+# the report's last digits may differ there.
 function(suite_report_test program golden)
   cmake_parse_arguments(R "EXPONENT_ENV" "" "" ${ARGN})
   # report_check needs fork and a pty; on Windows the reports are compared
@@ -144,10 +162,11 @@ function(suite_report_test program golden)
   add_test(NAME ${program}.full_disk COMMAND ${check} full-disk ${exe})
   add_test(NAME ${program}.pause_on_terminal COMMAND ${check} terminal ${exe})
   set_tests_properties(${program}.report PROPERTIES SKIP_RETURN_CODE 77)
-  if(NUMERIC_VALGRIND AND NOT NUMERIC_SANITIZE)
+  if(NUMERIC_MEMCHECK)
     add_test(NAME ${program}.memcheck
       COMMAND ${NUMERIC_VALGRIND} --quiet --error-exitcode=1 --leak-check=full
               --errors-for-leak-kinds=all --show-leak-kinds=all ${exe})
+    set_tests_properties(${program}.memcheck PROPERTIES LABELS memcheck)
   endif()
   set_property(GLOBAL APPEND PROPERTY SUITE_GOLDEN "${program}=${golden_path}")
 endfunction()

@@ -7,7 +7,9 @@ namespace {
 
 void* checked_alloc(std::size_t bytes) {
   void* p = std::malloc(bytes);
-  if (!p) {
+  // malloc(0) may return a null pointer, and that is no failure: nothing is
+  // ever read through it, and free(nullptr) does nothing.
+  if (!p && bytes != 0) {
     std::fprintf(stderr, "out of memory (%zu bytes)\n", bytes);
     std::exit(EXIT_FAILURE);
   }
@@ -16,7 +18,9 @@ void* checked_alloc(std::size_t bytes) {
 
 }  // namespace
 
-double* alloc_doubles(int n) { return static_cast<double*>(checked_alloc(sizeof(double) * static_cast<std::size_t>(n))); }
+double* alloc_doubles(int n) {
+  return static_cast<double*>(checked_alloc(sizeof(double) * static_cast<std::size_t>(n)));
+}
 
 DenseMatrix alloc_row_pointers(int n) {
   return static_cast<DenseMatrix>(checked_alloc(sizeof(double*) * static_cast<std::size_t>(n)));

@@ -43,9 +43,8 @@ void report_init(ExponentRule rule) {
   std::signal(SIGPIPE, SIG_IGN);
 #endif
   // The programs never change the variable, so one look-up serves every call.
-  exp_digits = rule == ExponentRule::environment
-                   ? exponent_digits_for(std::getenv("PRINTF_EXPONENT_DIGITS"))
-                   : 3;
+  exp_digits =
+      rule == ExponentRule::environment ? exponent_digits_for(std::getenv("PRINTF_EXPONENT_DIGITS")) : 3;
 }
 
 int report_exponent_digits() { return exp_digits; }

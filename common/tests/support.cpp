@@ -1,13 +1,12 @@
 #include "common/tests/support.h"
 
+#include <gtest/gtest.h>
 #include <iconv.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "common/arith.h"
 
@@ -23,7 +22,8 @@ std::string convert(const std::string& in, const char* from, const char* to) {
   std::size_t dst_left = out.size();
   std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
   iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1)) throw std::runtime_error(std::string("iconv: cannot convert from ") + from);
+  if (r == static_cast<std::size_t>(-1))
+    throw std::runtime_error(std::string("iconv: cannot convert from ") + from);
   out.resize(out.size() - dst_left);
   return out;
 }
@@ -36,6 +36,7 @@ std::string utf8_to_gbk(const std::string& utf8) { return convert(utf8, "UTF-8",
 std::string capture_stdout(const std::function<void()>& body) {
   std::fflush(stdout);
   std::FILE* tmp = std::tmpfile();
+  if (!tmp) throw std::runtime_error("capture_stdout: tmpfile failed");
   int saved = dup(STDOUT_FILENO);
   dup2(fileno(tmp), STDOUT_FILENO);
   body();
