@@ -63,8 +63,10 @@ Run run(const char* exe, const std::vector<std::string>& args, std::optional<std
     }
     dup2(err[1], 2);
     close(out[0]), close(out[1]), close(err[0]), close(err[1]);
-    if (env_value) setenv("PRINTF_EXPONENT_DIGITS", env_value->c_str(), 1);
-    else unsetenv("PRINTF_EXPONENT_DIGITS");
+    if (env_value)
+      setenv("PRINTF_EXPONENT_DIGITS", env_value->c_str(), 1);
+    else
+      unsetenv("PRINTF_EXPONENT_DIGITS");
     std::vector<char*> argv{const_cast<char*>(exe)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -120,7 +122,8 @@ std::string read_file(const char* path) {
 std::string first_difference(const std::string& got, const std::string& want) {
   std::size_t i = 0;
   while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
-  std::size_t line = 1 + static_cast<std::size_t>(std::count(want.begin(), want.begin() + static_cast<long>(i), '\n'));
+  std::size_t line =
+      1 + static_cast<std::size_t>(std::count(want.begin(), want.begin() + static_cast<long>(i), '\n'));
   std::ostringstream s;
   s << "first difference at byte " << i << " (line " << line << "): got \"" << got.substr(i, 40)
     << "\", want \"" << want.substr(i, 40) << "\"";
@@ -151,7 +154,8 @@ int check_bytes(const char* exe, const char* golden, const std::string& encoding
                          (args.empty() ? "" : ", with arguments");
       Run r = run(exe, args, env);
       expect_clean_exit(r, what);
-      if (r.out != want) fail(what + ": report differs from " + golden + ": " + first_difference(r.out, want));
+      if (r.out != want)
+        fail(what + ": report differs from " + golden + ": " + first_difference(r.out, want));
     }
   }
   return failures ? 1 : 0;
@@ -164,7 +168,8 @@ bool wait_for(int master, pid_t pid, const std::string& text, std::string& seen)
   while (seen.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
       return false;
     }
     pollfd p{master, POLLIN, 0};
@@ -211,17 +216,19 @@ void terminal_run(const char* exe, const char* key, int sig) {
     fail(what + ": no prompt seen");
     kill(pid, SIGKILL);
   } else {
-    // The prompt comes after the whole report.
+    // The prompt comes after the whole report, and only once the terminal
+    // waits for a single key.
     if (seen.find("Press any key") == 0) fail(what + ": prompt before the report");
-    usleep(100000);  // the prompt is written just before the terminal is switched
     termios during;
     tcgetattr(slave, &during);
     if (during.c_lflag & (ICANON | ECHO)) fail(what + ": terminal not in single-key mode while waiting");
     // Still waiting: the program must not have ended by itself.
     int st;
     if (waitpid(pid, &st, WNOHANG) != 0) fail(what + ": program ended without a key");
-    if (key) (void)!write(master, key, 1);
-    else kill(pid, sig);
+    if (key)
+      (void)!write(master, key, 1);
+    else
+      kill(pid, sig);
   }
   int status = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -238,7 +245,8 @@ void terminal_run(const char* exe, const char* key, int sig) {
     }
   }
   if (sig) {
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != sig) fail(what + ": want the program ended by that signal");
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != sig)
+      fail(what + ": want the program ended by that signal");
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     fail(what + ": exit status " + std::to_string(status));
   }
