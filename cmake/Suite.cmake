@@ -111,9 +111,10 @@ endfunction()
 
 # suite_report_test(program golden [EXPONENT_ENV]): runs the built program
 # with no terminal and compares its whole standard output with the golden
-# bytes (GBK, three-digit exponents); checks also the UTF-8 build against
-# the converted golden, the two-digit exponent rule where the program has
-# it, the closed-pipe and full-disk paths, and valgrind where installed.
+# bytes (GBK, three-digit exponents) whatever the locale; checks also the
+# UTF-8 build against the converted golden, the two-digit exponent rule
+# where the program has it, the report on a terminal under UTF-8 and C
+# locales, the closed-pipe and full-disk paths, and valgrind where installed.
 function(suite_report_test program golden)
   cmake_parse_arguments(R "EXPONENT_ENV" "" "" ${ARGN})
   # report_check needs fork and a pty; on Windows the reports are compared
@@ -140,6 +141,9 @@ function(suite_report_test program golden)
   else()
     add_test(NAME ${program}.report COMMAND ${check} bytes ${exe} ${golden_path} ${encoding} ${exact} fixed)
   endif()
+  add_test(NAME ${program}.report_on_terminal
+           COMMAND ${check} terminal-text ${exe} ${golden_path} ${encoding} ${exact})
+  set_tests_properties(${program}.report_on_terminal PROPERTIES SKIP_RETURN_CODE 77)
   add_test(NAME ${program}.closed_pipe COMMAND ${check} closed-pipe ${exe})
   add_test(NAME ${program}.full_disk COMMAND ${check} full-disk ${exe})
   add_test(NAME ${program}.pause_on_terminal COMMAND ${check} terminal ${exe})

@@ -1,5 +1,6 @@
 #include "common/tests/support.h"
 
+#include <gtest/gtest.h>
 #include <iconv.h>
 #include <unistd.h>
 
@@ -7,9 +8,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
 #include "common/arith.h"
+#include "common/encoding.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ std::string convert(const std::string& in, const char* from, const char* to) {
   std::size_t dst_left = out.size();
   std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
   iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1)) throw std::runtime_error(std::string("iconv: cannot convert from ") + from);
+  if (r == static_cast<std::size_t>(-1))
+    throw std::runtime_error(std::string("iconv: cannot convert from ") + from);
   out.resize(out.size() - dst_left);
   return out;
 }
@@ -52,7 +53,8 @@ std::string capture_stdout(const std::function<void()>& body) {
 }
 
 std::string built_text_as_utf8(const char* built) {
-  return NUMERIC_UTF8_TEXT ? std::string(built) : gbk_to_utf8(built);
+  // A test binary started on a UTF-8 terminal writes the UTF-8 forms.
+  return NUMERIC_UTF8_TEXT || text_form() == TextForm::utf8 ? std::string(built) : gbk_to_utf8(built);
 }
 
 bool exact_digits() { return exact_arith; }
