@@ -160,11 +160,18 @@ endfunction()
 # 'golden' (rewrite the golden files from this build's programs).
 function(suite_reports_target)
   get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
+  # The programs write to the terminal itself, so that the messages come in
+  # its characters, but read no input: the pause returns at once instead
+  # of waiting seven times.
+  set(no_input)
+  if(CMAKE_HOST_UNIX)
+    set(no_input sh -c "exec \"$0\" </dev/null")
+  endif()
   set(cmds)
   foreach(p IN LISTS programs)
-    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "==== ${p} ====" COMMAND $<TARGET_FILE:${p}>)
+    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "==== ${p} ====" COMMAND ${no_input} $<TARGET_FILE:${p}>)
   endforeach()
-  add_custom_target(reports ${cmds} DEPENDS ${programs} VERBATIM)
+  add_custom_target(reports ${cmds} DEPENDS ${programs} USES_TERMINAL VERBATIM)
 
   get_property(goldens GLOBAL PROPERTY SUITE_GOLDEN)
   set(cmds)
