@@ -268,10 +268,11 @@ int check_terminal_text(const char* exe, const char* golden, const std::string& 
   std::setlocale(LC_CTYPE, "C");
   const std::string gbk = read_file(golden), utf8 = gbk_to_utf8(gbk);
   const bool utf8_build = encoding == "utf8";
-  const struct {
+  struct Case {
     Env locale;
     bool utf8;  // the UTF-8 text; else the build's stored bytes
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {locale({"LANG=C.UTF-8"}), true},
       {locale({"LC_ALL=C.UTF-8"}), true},
       // Only the character set of LC_CTYPE counts, wherever it comes from.
@@ -281,13 +282,19 @@ int check_terminal_text(const char* exe, const char* golden, const std::string& 
       {locale({"LC_ALL=POSIX"}), false},
       {locale({}), false},
   };
-  for (const auto& c : cases) {
-    std::string what = "terminal, " + describe(c.locale);
-    Env env = c.locale;
+  // Chinese locales, where the system has them, read the GBK bytes.
+  for (const char* name : {"zh_CN.GBK", "zh_CN.GB18030", "zh_CN.GB2312"}) {
+    if (std::setlocale(LC_CTYPE, name))
+      cases.push_back({locale({(std::string("LC_ALL=") + name).c_str()}), false});
+  }
+  std::setlocale(LC_CTYPE, "C");
+  for (const auto& [loc, utf8_case] : cases) {
+    std::string what = "terminal, " + describe(loc);
+    Env env = loc;
     env.emplace_back("PRINTF_EXPONENT_DIGITS", std::nullopt);
     Run r = run(exe, {}, env, Out::terminal);
     expect_clean_exit(r, what);
-    bool want_utf8 = c.utf8 || utf8_build;
+    bool want_utf8 = utf8_case || utf8_build;
     std::string got = r.out, want = want_utf8 ? utf8 : gbk;
     if (arith == "plain") got = without_numbers(got), want = without_numbers(want);
     if (got != want) {
