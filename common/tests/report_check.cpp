@@ -109,7 +109,8 @@ Run run(const char* exe, const std::vector<std::string>& args, const Env& env, O
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) std::exit(2);
   int master = -1, slave = -1, file = -1;
-  char file_name[] = "/tmp/report_check.XXXXXX";
+  const char* tmp = std::getenv("TMPDIR");
+  std::string file_name = std::string(tmp && *tmp ? tmp : "/tmp") + "/report_check.XXXXXX";
   if (mode == Out::terminal) {
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::exit(2);
     // No "\n" to "\r\n" on the way: the bytes arrive as the program wrote them.
@@ -118,9 +119,9 @@ Run run(const char* exe, const std::vector<std::string>& args, const Env& env, O
     t.c_oflag &= static_cast<tcflag_t>(~OPOST);
     tcsetattr(slave, TCSANOW, &t);
   } else if (mode == Out::file) {
-    file = mkstemp(file_name);
+    file = mkstemp(file_name.data());
     if (file < 0) std::exit(2);
-    unlink(file_name);
+    unlink(file_name.c_str());
   }
   pid_t pid = fork();
   if (pid == 0) {
