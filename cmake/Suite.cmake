@@ -126,12 +126,13 @@ endfunction()
 
 # suite_report_test(program golden [EXPONENT_ENV]): runs the built program
 # with no terminal and compares its whole standard output with the golden
-# bytes (GBK, three-digit exponents); checks also the UTF-8 build against
-# the converted golden, the two-digit exponent rule where the program has
-# it, the closed-pipe and full-disk paths. A memcheck build (NUMERIC_MEMCHECK)
-# adds <program>.memcheck, labelled memcheck: the run under valgrind, which
-# checks memory only, since valgrind evaluates x87 operations in double and
-# the report's last digits may differ there.
+# bytes (GBK, three-digit exponents) whatever the locale; checks also the
+# UTF-8 build against the converted golden, the two-digit exponent rule
+# where the program has it, the report on a terminal under UTF-8 and C
+# locales, the closed-pipe and full-disk paths. A memcheck build
+# (NUMERIC_MEMCHECK) adds <program>.memcheck, labelled memcheck: the run
+# under valgrind, which checks memory only, since valgrind evaluates x87
+# operations in double and the report's last digits may differ there.
 function(suite_report_test program golden)
   cmake_parse_arguments(R "EXPONENT_ENV" "" "" ${ARGN})
   # report_check needs fork and a pty; on Windows the reports are compared
@@ -158,6 +159,9 @@ function(suite_report_test program golden)
   else()
     add_test(NAME ${program}.report COMMAND ${check} bytes ${exe} ${golden_path} ${encoding} ${exact} fixed)
   endif()
+  add_test(NAME ${program}.report_on_terminal
+           COMMAND ${check} terminal-text ${exe} ${golden_path} ${encoding} ${exact})
+  set_tests_properties(${program}.report_on_terminal PROPERTIES SKIP_RETURN_CODE 77)
   add_test(NAME ${program}.closed_pipe COMMAND ${check} closed-pipe ${exe})
   add_test(NAME ${program}.full_disk COMMAND ${check} full-disk ${exe})
   add_test(NAME ${program}.pause_on_terminal COMMAND ${check} terminal ${exe})
@@ -175,11 +179,18 @@ endfunction()
 # 'golden' (rewrite the golden files from this build's programs).
 function(suite_reports_target)
   get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
+  # The programs write to the terminal itself, so that the messages come in
+  # its characters, but read no input: the pause returns at once instead
+  # of waiting seven times.
+  set(no_input)
+  if(CMAKE_HOST_UNIX)
+    set(no_input sh -c "exec \"$0\" </dev/null")
+  endif()
   set(cmds)
   foreach(p IN LISTS programs)
-    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "==== ${p} ====" COMMAND $<TARGET_FILE:${p}>)
+    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "==== ${p} ====" COMMAND ${no_input} $<TARGET_FILE:${p}>)
   endforeach()
-  add_custom_target(reports ${cmds} DEPENDS ${programs} VERBATIM)
+  add_custom_target(reports ${cmds} DEPENDS ${programs} USES_TERMINAL VERBATIM)
 
   get_property(goldens GLOBAL PROPERTY SUITE_GOLDEN)
   set(cmds)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/arith.h"
+#include "common/encoding.h"
 #include "common/format.h"
 
 namespace {
@@ -28,7 +29,16 @@ bool take(const char*& p, const char* conv) {
 }
 
 // Failed writes (closed pipe, full disk) are ignored: the report goes on.
-void emit(const char* s, std::size_t n) { std::fwrite(s, 1, n, stdout); }
+// A Windows console is given characters, not bytes (encoding.h).
+void emit(const char* s, std::size_t n) {
+#ifdef _WIN32
+  if (console_output()) {
+    console_write(s, n);
+    return;
+  }
+#endif
+  std::fwrite(s, 1, n, stdout);
+}
 
 }  // namespace
 
@@ -45,6 +55,7 @@ void report_init(ExponentRule rule) {
   // The programs never change the variable, so one look-up serves every call.
   exp_digits =
       rule == ExponentRule::environment ? exponent_digits_for(std::getenv("PRINTF_EXPONENT_DIGITS")) : 3;
+  choose_text_form();
 }
 
 int report_exponent_digits() { return exp_digits; }

@@ -9,8 +9,9 @@ enum class ExponentRule {
 };
 
 // Start-up of every program, before any arithmetic or output: sets the
-// arithmetic mode (arith.h), fixes the exponent rule, and makes a closed
-// pipe an ignored write error instead of a fatal signal.
+// arithmetic mode (arith.h), fixes the exponent rule, makes a closed pipe
+// an ignored write error instead of a fatal signal, and decides which form
+// of the message texts this run writes (encoding.h).
 void report_init(ExponentRule rule);
 
 // Writes `format` to standard output with its conversions replaced. Only

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "common/arith.h"
+#include "common/encoding.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ std::string capture_stdout(const std::function<void()>& body) {
 }
 
 std::string built_text_as_utf8(const char* built) {
-  return NUMERIC_UTF8_TEXT ? std::string(built) : gbk_to_utf8(built);
+  // A test binary started on a UTF-8 terminal writes the UTF-8 forms.
+  return NUMERIC_UTF8_TEXT || text_form() == TextForm::utf8 ? std::string(built) : gbk_to_utf8(built);
 }
 
 bool exact_digits() { return exact_arith; }

@@ -13,7 +13,7 @@ std::string utf8_to_gbk(const std::string& utf8);
 // Runs `body` with standard output redirected and returns what it wrote.
 std::string capture_stdout(const std::function<void()>& body);
 
-// The text a message of this build means, as UTF-8.
+// The text a message written by this build and run means, as UTF-8.
 std::string built_text_as_utf8(const char* built);
 
 // True when the tests may pin exact digits (64-bit significand build).
