@@ -90,11 +90,12 @@ function(suite_library name)
   target_link_libraries(${name} PUBLIC suite_flags)
 endfunction()
 
-# suite_program(name lib src...): one of the seven programs; installed to bin/.
+# suite_program(name lib src...): one of the seven programs; installed to
+# CMAKE_INSTALL_BINDIR (bin/, or the package folder itself on Windows).
 function(suite_program name lib)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE ${lib})
-  install(TARGETS ${name} RUNTIME DESTINATION bin)
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
 endfunction()
 
