@@ -70,6 +70,7 @@ TEST(ExponentRule, FixedAtStartUp) {
 TEST(ArithMode, ControlWordAfterStartUp) {
   report_init(ExponentRule::three_digit);
 #if defined(__i386__) || defined(__x86_64__)
+  if (!x87_arith) GTEST_SKIP() << "the x87 unit is left alone in this build";
   unsigned cw = x87_control_word();
   EXPECT_EQ(cw & 0x0300u, 0x0300u) << "precision control: 64 bits";
   EXPECT_EQ(cw & 0x0C00u, 0u) << "rounding: nearest";
@@ -80,7 +81,7 @@ TEST(ArithMode, ControlWordAfterStartUp) {
 TEST(ArithMode, ExtendedConstants) {
   if (!exact_digits()) GTEST_SKIP() << "plain-double build";
   // 10^-6 with a 64-bit significand is 9671406556917033398 * 2^-83, just above 10^-6.
-  EXPECT_EQ(EXT(1e-6), std::ldexp(9671406556917033398.0L, -83));
+  EXPECT_EQ(EXT(1e-6), EXT(0x8637bd05af6c69b6p-83));
   EXPECT_GT(EXT(1e-6), static_cast<extended>(1e-6));
   // The 64-bit pi rounds to the double pi, but is not equal to it.
   EXPECT_EQ(to_double(pi_ext), 3.141592653589793);
