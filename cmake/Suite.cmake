@@ -136,6 +136,11 @@ function(suite_test name lib)
     # One test per program: listing the cases would start each .exe (under
     # Wine, when cross-compiling) once more at build time.
     add_test(NAME ${name} COMMAND ${name})
+  elseif(CMAKE_CROSSCOMPILING)
+    # Debian's cross C library (AArch64) has no gconv modules: a test that
+    # needs iconv for GBK is skipped there; the report tests still compare
+    # the GBK bytes themselves.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES SKIP_REGULAR_EXPRESSION "iconv_open failed")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()

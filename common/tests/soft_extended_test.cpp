@@ -497,6 +497,23 @@ TEST(Exact, IntegerArithmetic) {
   EXPECT_EQ(bits_of(Extended(1.5) - Extended(1.5)).se, 0) << "x - x is +0";
 }
 
+// Symmetries that hold bit for bit under rounding to nearest, ties to even,
+// on the same random operands as the differential tests.
+TEST(Exact, Symmetries) {
+  Rng r{7};
+  for (int i = 0; i < 200000; ++i) {
+    const Pair p = random_pair(r);
+    const Extended a = p.a, b = p.b;
+    ASSERT_EQ(bits_of(a + b), bits_of(b + a)) << show(a) << " + " << show(b);
+    ASSERT_EQ(bits_of(a * b), bits_of(b * a)) << show(a) << " * " << show(b);
+    ASSERT_EQ(bits_of(-a * b), bits_of(-(a * b))) << show(a) << " * " << show(b);
+    ASSERT_EQ(bits_of(-a / b), bits_of(-(a / b))) << show(a) << " / " << show(b);
+    if (a != b) {
+      ASSERT_EQ(bits_of(a - b), bits_of(-(b - a))) << show(a) << " - " << show(b);
+    }
+  }
+}
+
 TEST(Exact, SuiteConstants) {
   // 10^-6 with a 64-bit significand is 9671406556917033398 * 2^-83.
   const Extended e = Extended::from_literal("1e-6");
