@@ -219,6 +219,19 @@ function(suite_reports_target)
   endforeach()
   add_custom_target(reports ${cmds} DEPENDS ${programs} VERBATIM)
 
+  # The software build on x86: none of the seven programs may use the x87
+  # unit (the differential tests alone compare with it).
+  if(BUILD_TESTING AND NUMERIC_SOFT_EXTENDED AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$"
+     AND CMAKE_OBJDUMP)
+    set(files "")
+    foreach(p IN LISTS programs)
+      list(APPEND files $<TARGET_FILE:${p}>)
+    endforeach()
+    list(JOIN files "|" files)
+    add_test(NAME programs_hold_no_x87_code
+             COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DFILES=${files} -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoX87.cmake)
+  endif()
+
   get_property(goldens GLOBAL PROPERTY SUITE_GOLDEN)
   set(cmds)
   foreach(g IN LISTS goldens)
