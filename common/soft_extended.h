@@ -287,24 +287,22 @@ constexpr Extended Extended::mul_special(Extended a, Extended b) {
 // Division
 
 constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t& rem) {
-  // An estimate from the double quotient of the leading bits is within
-  // 2^13 of the true one; one more double quotient of the exact remainder
-  // brings it within 1, and the remainder decides the last step.
-  const double db = static_cast<double>(b);
-  const double dn = static_cast<double>(n.hi) * 0x1p64 + static_cast<double>(n.lo);
-  double est = dn / db;
+  // The double quotient of the leading bits is within 2^13 of the true one;
+  // the same reciprocal applied to the exact remainder brings it within 2,
+  // and the remainder decides the last steps.
+  const double rb = 1.0 / static_cast<double>(b);
+  double est = (static_cast<double>(n.hi) * 0x1p64 + static_cast<double>(n.lo)) * rb;
   if (est > 0x1p64 - 2048) est = 0x1p64 - 2048;  // the largest double below 2^64
   std::uint64_t q = static_cast<std::uint64_t>(est);
   U128 p = mul64(q, b);
   if (less(n, p)) {
     const U128 over = sub(p, n);
-    q -= static_cast<std::uint64_t>((static_cast<double>(over.hi) * 0x1p64 + static_cast<double>(over.lo)) /
-                                    db) +
-         1;
+    q -= static_cast<std::uint64_t>((static_cast<double>(over.hi) * 0x1p64 + static_cast<double>(over.lo)) * rb) + 1;
   } else {
     const U128 under = sub(n, p);
-    q += static_cast<std::uint64_t>((static_cast<double>(under.hi) * 0x1p64 + static_cast<double>(under.lo)) /
-                                    db);
+    const std::uint64_t k =
+        static_cast<std::uint64_t>((static_cast<double>(under.hi) * 0x1p64 + static_cast<double>(under.lo)) * rb);
+    q = q + k < q ? ~std::uint64_t{0} : q + k;  // the quotient is below 2^64
   }
   p = mul64(q, b);
   while (less(n, p)) {
