@@ -1,6 +1,5 @@
 // Each operation of the software extended type against the x87 unit's long
-// double: 1024 independent operations on operands lifted from doubles, as
-// the suite's expressions have them.
+// double: 1024 independent operations a run, on the suite's kind of operands.
 #include <benchmark/benchmark.h>
 
 #include <cfloat>
@@ -32,12 +31,15 @@ struct Operands {
   }
 };
 
+// r[i] = to_double(op(T(a[i]), b[i])): the form of the suite's expressions,
+// a double lifted, combined with a double, stored as a double.
 template <class T, class Op>
 void binary(benchmark::State& state, Op op) {
   Operands<T> o;
-  std::vector<T> r(n);
+  std::vector<double> x(n), r(n);
+  for (int i = 0; i < n; ++i) x[i] = static_cast<double>(o.a[i]);
   for (auto _ : state) {
-    for (int i = 0; i < n; ++i) r[i] = op(o.a[i], o.b[i]);
+    for (int i = 0; i < n; ++i) r[i] = static_cast<double>(op(T(x[i]), o.d[i]));
     benchmark::DoNotOptimize(r.data());
     benchmark::ClobberMemory();
   }
@@ -46,19 +48,36 @@ void binary(benchmark::State& state, Op op) {
 
 template <class T>
 void Add(benchmark::State& s) {
-  binary<T>(s, [](T x, T y) { return x + y; });
+  binary<T>(s, [](T x, double y) { return x + y; });
 }
 template <class T>
 void Subtract(benchmark::State& s) {
-  binary<T>(s, [](T x, T y) { return x - y; });
+  binary<T>(s, [](T x, double y) { return x - y; });
 }
 template <class T>
 void Multiply(benchmark::State& s) {
-  binary<T>(s, [](T x, T y) { return x * y; });
+  binary<T>(s, [](T x, double y) { return x * y; });
 }
 template <class T>
 void Divide(benchmark::State& s) {
-  binary<T>(s, [](T x, T y) { return x / y; });
+  binary<T>(s, [](T x, double y) { return x / y; });
+}
+
+// An extended value through two operations before the store, as in
+// series_psi's term r / (k + x) with r = 1/k.
+template <class T>
+void PsiTerm(benchmark::State& state) {
+  Operands<T> o;
+  std::vector<double> r(n);
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      const int k = i + 1;
+      r[i] = static_cast<double>((T(1) / k) / (k + T(o.d[i])));
+    }
+    benchmark::DoNotOptimize(r.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
 }
 
 template <class T>
@@ -84,19 +103,6 @@ void ToDouble(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-// The suite's commonest form: a double lifted, combined, stored as double.
-template <class T>
-void LiftAddStore(benchmark::State& state) {
-  Operands<T> o;
-  std::vector<double> r(n);
-  for (auto _ : state) {
-    for (int i = 0; i < n; ++i) r[i] = static_cast<double>(T(o.d[i]) + o.d[(i + 1) % n]);
-    benchmark::DoNotOptimize(r.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * n);
-}
-
 #define BOTH(op)                                             \
   BENCHMARK_TEMPLATE(op, soft::Extended)->Name("soft/" #op); \
   HARDWARE(op)
@@ -113,6 +119,6 @@ BOTH(Multiply)
 BOTH(Divide)
 BOTH(Compare)
 BOTH(ToDouble)
-BOTH(LiftAddStore)
+BOTH(PsiTerm)
 
 }  // namespace

@@ -224,10 +224,12 @@ TEST(Differential, Divide) {
               // Every fourth quotient exact or one unit off an exact one.
               Pair p = random_pair(r);
               if (r.below(4) == 0) {
-                const Extended q = make(false, r.below(10), random_sig(r) & ~std::uint64_t{0} << 32);
-                const Extended b = make(r.below(2), r.below(10), r.next() | std::uint64_t{1} << 63 << 0);
-                const Extended bb = make(b.sign(), b.exponent(), b.significand() & ~std::uint64_t{0} << 32);
-                p = {q * bb, r.below(2) ? bb : make(bb.sign(), bb.exponent(), bb.significand() + 1)};
+                // 32-bit significands: q * b is exact.
+                const std::uint64_t high32 = ~std::uint64_t{0} << 32;
+                const Extended q = make(false, r.below(10), random_sig(r) & high32);
+                const Extended b =
+                    make(r.below(2), r.below(10), (r.next() | std::uint64_t{1} << 63) & high32);
+                p = {q * b, r.below(2) ? b : make(b.sign(), b.exponent(), b.significand() + 1)};
               }
               volatile long double ha = to_hw(p.a), hb = to_hw(p.b);
               const long double h = ha / hb;
