@@ -287,30 +287,27 @@ constexpr Extended Extended::mul_special(Extended a, Extended b) {
 // Division
 
 constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t& rem) {
-  // The double quotient of the leading bits is within 2^13 of the true one;
-  // the same reciprocal applied to the exact remainder brings it within 2,
-  // and the remainder decides the last steps.
-  const double rb = 1.0 / static_cast<double>(b);
-  double est = (static_cast<double>(n.hi) * 0x1p64 + static_cast<double>(n.lo)) * rb;
-  if (est > 0x1p64 - 2048) est = 0x1p64 - 2048;  // the largest double below 2^64
-  std::uint64_t q = static_cast<std::uint64_t>(est);
-  U128 p = mul64(q, b);
-  if (less(n, p)) {
-    const U128 over = sub(p, n);
-    q -= static_cast<std::uint64_t>((static_cast<double>(over.hi) * 0x1p64 + static_cast<double>(over.lo)) * rb) + 1;
-  } else {
-    const U128 under = sub(n, p);
-    const std::uint64_t k =
-        static_cast<std::uint64_t>((static_cast<double>(under.hi) * 0x1p64 + static_cast<double>(under.lo)) * rb);
-    q = q + k < q ? ~std::uint64_t{0} : q + k;  // the quotient is below 2^64
-  }
-  p = mul64(q, b);
-  while (less(n, p)) {
+  // Doubles estimate the quotient to within 2^14 (relative error below
+  // 5 * 2^-53); the same reciprocal applied to the exact remainder, floored,
+  // brings it within 1; the signed remainder decides the last step. Only
+  // signed conversions, and no branch on the sign of the first remainder.
+  const double rb = 1.0 / (static_cast<double>(static_cast<std::int64_t>(b >> 1)) * 2.0);
+  double est = static_cast<double>(static_cast<std::int64_t>(n.hi >> 1)) * 0x1p65 * rb;
+  est = est < 0x1p63 ? 0x1p63 : est > 0x1p64 - 2048 ? 0x1p64 - 2048 : est;  // the quotient is in [2^63, 2^64)
+  std::uint64_t q = static_cast<std::uint64_t>(static_cast<std::int64_t>(est - 0x1p63)) ^ std::uint64_t{1}
+                                                                                              << 63;
+  // n - q * b, |.| < 2^78, as a signed 128-bit word; floor of its quotient.
+  const U128 d = sub(n, mul64(q, b));
+  const double dd = static_cast<double>(static_cast<std::int64_t>(d.hi)) * 0x1p64 +
+                    static_cast<double>(static_cast<std::int64_t>(d.lo >> 1)) * 2.0;
+  const std::int64_t k = static_cast<std::int64_t>(dd * rb + 0x1p15) - (std::int64_t{1} << 15);
+  const std::uint64_t q1 = q + static_cast<std::uint64_t>(k);
+  q = k > 0 && q1 < q ? ~std::uint64_t{0} : q1;  // never past 2^64 - 1
+  U128 r = sub(n, mul64(q, b));
+  if (static_cast<std::int64_t>(r.hi) < 0) {
     --q;
-    p = sub(p, U128{0, b});
-  }
-  U128 r = sub(n, p);
-  while (r.hi != 0 || r.lo >= b) {
+    r = soft::add(r, U128{0, b});
+  } else if (r.hi != 0 || r.lo >= b) {
     ++q;
     r = sub(r, U128{0, b});
   }
