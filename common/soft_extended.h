@@ -128,12 +128,12 @@ constexpr Extended::Extended(double d) {
   neg_ = bits >> 63;
   const int be = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
-  if (be == 0x7FF) {
-    exp_ = special_exp;
-    sig_ = frac != 0;
-  } else if (be != 0) {
+  if (be != 0 && be != 0x7FF) {  // normal
     sig_ = (frac | std::uint64_t{1} << 52) << 11;
     exp_ = be - 1023;
+  } else if (be == 0x7FF) {
+    exp_ = special_exp;
+    sig_ = frac != 0;
   } else if (frac != 0) {  // subnormal: frac * 2^-1074
     const int n = std::countl_zero(frac);
     sig_ = frac << n;
@@ -178,22 +178,24 @@ constexpr Extended Extended::round_out_of_range(bool neg, std::uint64_t hi, std:
 
 constexpr Extended::operator double() const {
   const std::uint64_t sign = std::uint64_t{neg_} << 63;
+  const std::uint64_t half = std::uint64_t{1} << 63;
+  if (exp_ >= -1022 && exp_ <= 1023) {  // a normal double (zero and the specials lie outside)
+    const std::uint64_t kept = sig_ >> 11, rest = sig_ << 53;
+    const std::uint64_t m = kept + (rest > half || (rest == half && (kept & 1)));  // in [2^52, 2^53]
+    // m's leading bit completes the biased exponent; m = 2^53 carries one
+    // more, and from 2^1023 on to exactly the bits of infinity.
+    return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exp_ + 1022) << 52) + m));
+  }
   if (exp_ == special_exp)
     return std::bit_cast<double>(sign | (sig_ ? 0x7FF8000000000000u : 0x7FF0000000000000u));
-  if (sig_ == 0) return std::bit_cast<double>(sign);
   if (exp_ > 1023) return std::bit_cast<double>(sign | 0x7FF0000000000000u);
-  // Bits dropped below the double's last place: 11, more for a subnormal.
-  const int s = exp_ >= -1022 ? 11 : 11 + (-1022 - exp_);
-  if (s > 64) return std::bit_cast<double>(sign);
+  // Zero, or a subnormal double: 11 + (-1022 - exp_) bits dropped.
+  const int s = 11 + (-1022 - exp_);
+  if (sig_ == 0 || s > 64) return std::bit_cast<double>(sign);
   const std::uint64_t kept = s == 64 ? 0 : sig_ >> s;
   const std::uint64_t rest = s == 64 ? sig_ : sig_ << (64 - s);  // dropped bits, left-aligned
-  const std::uint64_t half = std::uint64_t{1} << 63;
-  const std::uint64_t m = kept + (rest > half || (rest == half && (kept & 1)));
-  if (s > 11) return std::bit_cast<double>(sign | m);  // a carry to 2^52 is the smallest normal
-  // m in [2^52, 2^53]: 2^53 carries into the exponent, up to infinity.
-  const std::uint64_t biased = static_cast<std::uint64_t>(exp_ + 1023) + (m >> 53);
-  if (biased >= 0x7FF) return std::bit_cast<double>(sign | 0x7FF0000000000000u);
-  return std::bit_cast<double>(sign | biased << 52 | (m & ((std::uint64_t{1} << 52) - 1)));
+  // A carry to 2^52 gives the smallest normal.
+  return std::bit_cast<double>(sign | (kept + (rest > half || (rest == half && (kept & 1)))));
 }
 
 constexpr Extended::operator int() const {
