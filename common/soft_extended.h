@@ -147,8 +147,9 @@ constexpr Extended::Extended(double d) {
 constexpr Extended Extended::round(bool neg, std::uint64_t hi, std::uint64_t lo, int e) {
   if (e < emin || e > emax) return round_out_of_range(neg, hi, lo, e);
   // Up when above the halfway point, or on it with an odd significand.
-  const bool up = (lo >> 63) && ((lo << 1) != 0 || (hi & 1));
-  if (up && ++hi == 0) {  // carry into a new binade
+  const bool up = (lo >> 63) & ((lo << 1) != 0 || (hi & 1));
+  hi += up;
+  if (hi == 0) {  // carry into a new binade
     hi = std::uint64_t{1} << 63;
     if (++e > emax) return inf(neg);
   }
@@ -305,16 +306,13 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
   const std::int64_t k = static_cast<std::int64_t>(dd * rb + 0x1p15) - (std::int64_t{1} << 15);
   const std::uint64_t q1 = q + static_cast<std::uint64_t>(k);
   q = k > 0 && q1 < q ? ~std::uint64_t{0} : q1;  // never past 2^64 - 1
-  U128 r = sub(n, mul64(q, b));
-  if (static_cast<std::int64_t>(r.hi) < 0) {
-    --q;
-    r = soft::add(r, U128{0, b});
-  } else if (r.hi != 0 || r.lo >= b) {
-    ++q;
-    r = sub(r, U128{0, b});
-  }
-  rem = r.lo;
-  return q;
+  // One step down or up, without a branch on data: the remainder is in
+  // [-b, 2b), and after the step it fits in 64 bits.
+  const U128 r = sub(n, mul64(q, b));
+  const bool down = static_cast<std::int64_t>(r.hi) < 0;
+  const bool up = !down && (r.hi != 0 || r.lo >= b);
+  rem = r.lo + (down ? b : 0) - (up ? b : 0);
+  return q + up - down;
 }
 
 constexpr Extended operator/(Extended a, Extended b) {
@@ -330,8 +328,9 @@ constexpr Extended operator/(Extended a, Extended b) {
   std::uint64_t r = 0;
   const std::uint64_t q = Extended::divide(n, b.sig_, r);
   // The remainder against half the divisor gives the round and sticky bits.
+  // Round bit: r >= b - r; sticky: anything but r == 0 and r == b - r.
   const std::uint64_t gap = b.sig_ - r;
-  const std::uint64_t lo = r == 0 ? 0 : r < gap ? 1 : r == gap ? std::uint64_t{1} << 63 : ~std::uint64_t{0};
+  const std::uint64_t lo = static_cast<std::uint64_t>(r >= gap) << 63 | (r != 0 && r != gap);
   return Extended::round(neg, q, lo, e);
 }
 
