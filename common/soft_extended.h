@@ -99,7 +99,8 @@ class Extended {
   static constexpr Extended div_special(Extended a, Extended b);
   // round() for a result outside the normal exponent range.
   static constexpr Extended round_out_of_range(bool neg, std::uint64_t hi, std::uint64_t lo, int e);
-  // The quotient floor(n / b), n < b * 2^64, and its remainder; b has bit 63 set.
+  // The quotient floor(n / b) and its remainder, for b * 2^63 <= n < b * 2^64
+  // (so the quotient has bit 63 set) and b with bit 63 set.
   static constexpr std::uint64_t divide(U128 n, std::uint64_t b, std::uint64_t& rem);
 
   std::uint64_t sig_ = 0;
@@ -297,8 +298,8 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
   const double rb = 1.0 / (static_cast<double>(static_cast<std::int64_t>(b >> 1)) * 2.0);
   double est = static_cast<double>(static_cast<std::int64_t>(n.hi >> 1)) * 0x1p65 * rb;
   est = est < 0x1p63 ? 0x1p63 : est > 0x1p64 - 2048 ? 0x1p64 - 2048 : est;  // the quotient is in [2^63, 2^64)
-  std::uint64_t q = static_cast<std::uint64_t>(static_cast<std::int64_t>(est - 0x1p63)) ^ std::uint64_t{1}
-                                                                                              << 63;
+  const std::uint64_t top = std::uint64_t{1} << 63;
+  std::uint64_t q = static_cast<std::uint64_t>(static_cast<std::int64_t>(est - 0x1p63)) ^ top;
   // n - q * b, |.| < 2^78, as a signed 128-bit word; floor of its quotient.
   const U128 d = sub(n, mul64(q, b));
   const double dd = static_cast<double>(static_cast<std::int64_t>(d.hi)) * 0x1p64 +

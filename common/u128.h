@@ -39,8 +39,8 @@ constexpr U128 mul64(std::uint64_t a, std::uint64_t b) {
   const u128 p = static_cast<u128>(a) * b;
   return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 #else
-  // Four 32x32 partial products; the middle sum cannot overflow 64 bits
-  // because each term is at most (2^32 - 1)^2 and the carries are small.
+  // Four 32x32-bit partial products; the middle column adds three 32-bit
+  // pieces (below 2^34), its carry goes to the high word.
   const std::uint64_t a0 = a & 0xFFFFFFFFu, a1 = a >> 32;
   const std::uint64_t b0 = b & 0xFFFFFFFFu, b1 = b >> 32;
   const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
