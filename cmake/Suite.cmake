@@ -1,26 +1,59 @@
-# Build rules shared by every folder of the suite: the extended-type check,
+# Build rules shared by every folder of the suite: the choice of arithmetic,
 # the warning and floating-point flags, and one helper per kind of target.
 
 include(CheckCXXSourceCompiles)
 
-# The reference arithmetic needs a long double with a 64-bit significand
-# (x87 extended). Where it has fewer bits, fall back to plain double.
+# The evaluation type (NUMERIC_ARITHMETIC): x87 is long double where it has
+# the 64-bit significand and double carries no excess precision (x86-64
+# GCC/Clang, MinGW-w64; not i386 with x87 doubles); soft is the software
+# type with the same results, for every other host; double is plain double,
+# native speed with different last digits. auto picks x87, else soft.
+set(NUMERIC_ARITHMETIC auto CACHE STRING "Evaluation type: auto, x87, soft or double")
+set_property(CACHE NUMERIC_ARITHMETIC PROPERTY STRINGS auto x87 soft double)
+option(NUMERIC_PORTABLE_U128 "Software type: 64x64-bit products from 32-bit halves, without unsigned __int128" OFF)
 check_cxx_source_compiles([[
+  #include <cfloat>
   #include <limits>
   static_assert(std::numeric_limits<long double>::digits == 64);
+  static_assert(FLT_EVAL_METHOD == 0);
   int main() {}
 ]] NUMERIC_HAVE_X87_LONG_DOUBLE)
 
-if(NOT NUMERIC_PLAIN_DOUBLE AND NOT NUMERIC_HAVE_X87_LONG_DOUBLE)
-  message(WARNING
-    "long double has no 64-bit significand on this target: evaluating in "
-    "plain double. The last printed digits may differ from the reference.")
-  set(NUMERIC_PLAIN_DOUBLE ON CACHE BOOL "" FORCE)
+# The former switch NUMERIC_PLAIN_DOUBLE=ON still means double.
+if(NUMERIC_PLAIN_DOUBLE AND NUMERIC_ARITHMETIC STREQUAL "auto")
+  message(DEPRECATION "NUMERIC_PLAIN_DOUBLE is replaced by NUMERIC_ARITHMETIC=double")
+  set(NUMERIC_ARITHMETIC double CACHE STRING "Evaluation type: auto, x87, soft or double" FORCE)
 endif()
-if(NUMERIC_PLAIN_DOUBLE)
-  message(STATUS "Arithmetic: plain double (last digits may differ from the reference)")
+unset(NUMERIC_PLAIN_DOUBLE CACHE)
+if(NUMERIC_ARITHMETIC STREQUAL "auto")
+  if(NUMERIC_HAVE_X87_LONG_DOUBLE)
+    set(NUMERIC_ARITH x87)
+  else()
+    set(NUMERIC_ARITH soft)
+  endif()
+elseif(NUMERIC_ARITHMETIC MATCHES "^(x87|soft|double)$")
+  set(NUMERIC_ARITH ${NUMERIC_ARITHMETIC})
 else()
-  message(STATUS "Arithmetic: 64-bit significand (long double)")
+  message(FATAL_ERROR "NUMERIC_ARITHMETIC must be auto, x87, soft or double, not '${NUMERIC_ARITHMETIC}'")
+endif()
+if(NUMERIC_ARITH STREQUAL "x87" AND NOT NUMERIC_HAVE_X87_LONG_DOUBLE)
+  message(FATAL_ERROR "NUMERIC_ARITHMETIC=x87: long double has no 64-bit significand here, or double "
+                      "has excess precision; use soft")
+endif()
+set(NUMERIC_PLAIN_DOUBLE OFF)
+set(NUMERIC_SOFT_EXTENDED OFF)
+if(NUMERIC_ARITH STREQUAL "double")
+  set(NUMERIC_PLAIN_DOUBLE ON)
+  message(STATUS "Arithmetic: double (plain double, last digits may differ from the reference)")
+elseif(NUMERIC_ARITH STREQUAL "soft")
+  set(NUMERIC_SOFT_EXTENDED ON)
+  if(NUMERIC_PORTABLE_U128)
+    message(STATUS "Arithmetic: soft (software 64-bit significand, portable 64x64-bit products)")
+  else()
+    message(STATUS "Arithmetic: soft (software 64-bit significand)")
+  endif()
+else()
+  message(STATUS "Arithmetic: x87 (long double, 64-bit significand)")
 endif()
 if(NUMERIC_UTF8_TEXT)
   message(STATUS "Message texts: UTF-8")
@@ -37,7 +70,12 @@ target_compile_options(suite_flags INTERFACE
   -ffp-contract=off)
 target_compile_definitions(suite_flags INTERFACE
   NUMERIC_PLAIN_DOUBLE=$<BOOL:${NUMERIC_PLAIN_DOUBLE}>
+  NUMERIC_SOFT_EXTENDED=$<BOOL:${NUMERIC_SOFT_EXTENDED}>
   NUMERIC_UTF8_TEXT=$<BOOL:${NUMERIC_UTF8_TEXT}>)
+# Defined only when set, so that a test can force the portable path alone.
+if(NUMERIC_PORTABLE_U128)
+  target_compile_definitions(suite_flags INTERFACE NUMERIC_PORTABLE_U128=1)
+endif()
 target_include_directories(suite_flags INTERFACE ${PROJECT_SOURCE_DIR})
 # Every rounding of an extended value to double is written out (to_double
 # or a cast): an implicit one fails the build.
@@ -60,17 +98,20 @@ if(NUMERIC_SANITIZE)
   target_link_options(suite_flags INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Windows builds: GoogleTest for this target is rarely installed, but its
-# source is (Debian's googletest package); build it with the suite then.
-if(WIN32)
+# Cross builds (Windows, AArch64): GoogleTest for the target is rarely
+# installed, but its source is (Debian's googletest package); build it with
+# the suite then.
+if(WIN32 OR CMAKE_CROSSCOMPILING)
   find_package(GTest QUIET)
   set(NUMERIC_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source to build when no GoogleTest is installed")
   if(NOT GTest_FOUND AND EXISTS ${NUMERIC_GTEST_SOURCE}/CMakeLists.txt)
     include(FetchContent)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    # Win32 threads inside gtest, the same in the library and its users.
-    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    if(WIN32)
+      # Win32 threads inside gtest, the same in the library and its users.
+      set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    endif()
     FetchContent_Declare(GTest SOURCE_DIR ${NUMERIC_GTEST_SOURCE} OVERRIDE_FIND_PACKAGE)
     FetchContent_MakeAvailable(GTest)
   endif()
@@ -110,6 +151,11 @@ function(suite_test name lib)
     # One test per program: listing the cases would start each .exe (under
     # Wine, when cross-compiling) once more at build time.
     add_test(NAME ${name} COMMAND ${name})
+  elseif(CMAKE_CROSSCOMPILING)
+    # Debian's cross C library (AArch64) has no gconv modules: a test that
+    # needs iconv for GBK is skipped there; the report tests still compare
+    # the GBK bytes themselves.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES SKIP_REGULAR_EXPRESSION "iconv_open failed")
   else()
     # Each case is named after its program, so a failing name says where it is.
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)
@@ -139,6 +185,17 @@ function(suite_report_test program golden)
   # report_check needs fork and a pty; on Windows the reports are compared
   # under Wine with the Linux build's (tools/wine-reports).
   if(NOT BUILD_TESTING OR WIN32)
+    return()
+  endif()
+  # Other cross builds run under an emulator, which report_check cannot
+  # start: the report alone is compared, with no terminal and no input.
+  if(CMAKE_CROSSCOMPILING)
+    string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    add_test(NAME ${program}.report
+             COMMAND ${CMAKE_COMMAND} -DEMULATOR=${emulator} -DPROGRAM=$<TARGET_FILE:${program}>
+                     -DGOLDEN=${CMAKE_CURRENT_SOURCE_DIR}/${golden} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${program}.out
+                     -P ${PROJECT_SOURCE_DIR}/cmake/CompareReport.cmake)
+    set_tests_properties(${program}.report PROPERTIES ENVIRONMENT_MODIFICATION PRINTF_EXPONENT_DIGITS=unset:)
     return()
   endif()
   set(golden_path ${CMAKE_CURRENT_SOURCE_DIR}/${golden})
@@ -192,6 +249,19 @@ function(suite_reports_target)
     list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "==== ${p} ====" COMMAND ${no_input} $<TARGET_FILE:${p}>)
   endforeach()
   add_custom_target(reports ${cmds} DEPENDS ${programs} USES_TERMINAL VERBATIM)
+
+  # The software build on x86: none of the seven programs may use the x87
+  # unit (the differential tests alone compare with it).
+  if(BUILD_TESTING AND NUMERIC_SOFT_EXTENDED AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$"
+     AND CMAKE_OBJDUMP)
+    set(files "")
+    foreach(p IN LISTS programs)
+      list(APPEND files $<TARGET_FILE:${p}>)
+    endforeach()
+    list(JOIN files "|" files)
+    add_test(NAME programs_hold_no_x87_code
+             COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DFILES=${files} -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoX87.cmake)
+  endif()
 
   get_property(goldens GLOBAL PROPERTY SUITE_GOLDEN)
   set(cmds)

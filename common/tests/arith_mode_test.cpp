@@ -17,6 +17,7 @@ namespace {
 void load_control_word(unsigned short cw) { __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(cw)); }
 
 TEST(ArithMode, SetFromAnyStartWord) {
+  if (!x87_arith) GTEST_SKIP() << "this build's arithmetic leaves the x87 unit alone";
   const struct {
     unsigned short start;
     const char* what;
@@ -43,12 +44,12 @@ TEST(ArithMode, SetFromAnyStartWord) {
       EXPECT_EQ(cw & 0x0300u, 0x0300u) << p.what << " from " << c.what << ": precision control, 64 bits";
       EXPECT_EQ(cw & 0x0C00u, 0u) << p.what << " from " << c.what << ": rounding to nearest";
       EXPECT_EQ(cw & 0x003Fu, 0x003Fu) << p.what << " from " << c.what << ": all exceptions masked";
-      if (exact_arith) {
+      {
         // 1 + 2^-63 needs the 64th significand bit; any shorter precision
         // gives back 1. 1 + 2^-64 + 2^-65 lies above the halfway point of
         // 1 and 1 + 2^-63: nearest rounds it up, toward zero and downward
         // drop it. 1 + 2^-65 lies below it: upward rounding alone keeps it.
-        volatile extended one = 1, tiny = EXT(0x1p-63), tail = EXT(0x1.8p-64), low = EXT(0x1p-65);
+        volatile long double one = 1, tiny = 0x1p-63L, tail = 0x1.8p-64L, low = 0x1p-65L;
         EXPECT_NE(one + tiny, one) << p.what << " from " << c.what;
         EXPECT_EQ(one + tail, one + tiny) << p.what << " from " << c.what;
         EXPECT_EQ(one + low, one) << p.what << " from " << c.what;

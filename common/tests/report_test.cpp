@@ -77,7 +77,7 @@ TEST(ExponentRule, FixedAtStartUp) {
 TEST(ArithMode, ExtendedConstants) {
   if (!exact_digits()) GTEST_SKIP() << "plain-double build";
   // 10^-6 with a 64-bit significand is 9671406556917033398 * 2^-83, just above 10^-6.
-  EXPECT_EQ(EXT(1e-6), std::ldexp(9671406556917033398.0L, -83));
+  EXPECT_EQ(EXT(1e-6), EXT(0x8637bd05af6c69b6p-83));
   EXPECT_GT(EXT(1e-6), static_cast<extended>(1e-6));
   // The 64-bit pi rounds to the double pi, but is not equal to it.
   EXPECT_EQ(to_double(pi_ext), 3.141592653589793);

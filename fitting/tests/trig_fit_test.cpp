@@ -143,9 +143,9 @@ TEST(Fit, BuiltinFitAndResiduals) {
   EXPECT_NEAR(MSE(a, b, t_table, y_table), 1.24, 0.005);
   // The normal equations make the residuals orthogonal to both regressors;
   // the sums are of size 26, so 1e-13 is a few ulps of them.
-  long double rs = 0, rc = 0;
+  extended rs = 0, rc = 0;
   for (int i = 0; i < points; ++i) {
-    long double r = f(a, b, t_table[i]) - y_table[i];
+    const extended r = f(a, b, t_table[i]) - y_table[i];
     rs += r * std::sin(t_table[i]);
     rc += r * std::cos(t_table[i]);
   }
