@@ -59,6 +59,21 @@ if(NUMERIC_SANITIZE)
   target_compile_options(suite_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(suite_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(NUMERIC_TSAN)
+  if(NUMERIC_SANITIZE)
+    message(FATAL_ERROR "NUMERIC_TSAN and NUMERIC_SANITIZE cannot be combined")
+  endif()
+  target_compile_options(suite_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(suite_flags INTERFACE -fsanitize=thread)
+endif()
+
+# The programs on Linux link the C++ runtime and libgcc statically, as the
+# Windows build does: loading the shared libstdc++ costs more than the four
+# short experiments themselves. Sanitizer builds keep their shared runtimes.
+set(NUMERIC_STATIC_RUNTIME OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_SANITIZE AND NOT NUMERIC_TSAN)
+  set(NUMERIC_STATIC_RUNTIME ON)
+endif()
 
 # Windows builds: GoogleTest for this target is rarely installed, but its
 # source is (Debian's googletest package); build it with the suite then.
@@ -77,8 +92,8 @@ if(WIN32)
 endif()
 
 if(NUMERIC_MEMCHECK)
-  if(NUMERIC_SANITIZE)
-    message(FATAL_ERROR "NUMERIC_MEMCHECK and NUMERIC_SANITIZE exclude each other: valgrind cannot run sanitized programs")
+  if(NUMERIC_SANITIZE OR NUMERIC_TSAN)
+    message(FATAL_ERROR "NUMERIC_MEMCHECK and NUMERIC_SANITIZE or NUMERIC_TSAN exclude each other: valgrind cannot run sanitized programs")
   endif()
   find_program(NUMERIC_VALGRIND valgrind REQUIRED)
 endif()
@@ -95,6 +110,12 @@ endfunction()
 function(suite_program name lib)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE ${lib})
+  if(NUMERIC_STATIC_RUNTIME)
+    # The runtime's exception pool is freed at exit by valgrind through
+    # __gnu_cxx::__freeres, which it finds only among the dynamic symbols.
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc
+                        -Wl,--export-dynamic-symbol=_ZN9__gnu_cxx9__freeresEv)
+  endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
 endfunction()
