@@ -197,6 +197,47 @@ function(suite_report_test program golden)
   set_property(GLOBAL APPEND PROPERTY SUITE_GOLDEN "${program}=${golden_path}")
 endfunction()
 
+# suite_threads_report_test(program golden [EXPONENT_ENV]): for a program
+# that runs parts of its work side by side (common/runner.h): the report
+# test again with NUMERIC_THREADS unset, 1, 2 and 3, and with every thread
+# pinned to one processor. The bytes never depend on the threads.
+find_program(NUMERIC_TASKSET taskset)
+function(suite_threads_report_test program golden)
+  cmake_parse_arguments(R "EXPONENT_ENV" "" "" ${ARGN})
+  if(NOT BUILD_TESTING OR WIN32)
+    return()
+  endif()
+  set(encoding gbk)
+  if(NUMERIC_UTF8_TEXT)
+    set(encoding utf8)
+  endif()
+  set(exact exact)
+  if(NUMERIC_PLAIN_DOUBLE)
+    set(exact plain)
+  endif()
+  set(rule fixed)
+  if(R_EXPONENT_ENV)
+    set(rule env3)
+  endif()
+  set(check $<TARGET_FILE:report_check> bytes $<TARGET_FILE:${program}> ${CMAKE_CURRENT_SOURCE_DIR}/${golden}
+      ${encoding} ${exact} ${rule})
+  foreach(threads unset 1 2 3)
+    add_test(NAME ${program}.report_threads_${threads} COMMAND ${check})
+    if(threads STREQUAL "unset")
+      set(env "NUMERIC_THREADS=unset:")
+    else()
+      set(env "NUMERIC_THREADS=set:${threads}")
+    endif()
+    set_tests_properties(${program}.report_threads_${threads} PROPERTIES
+                         ENVIRONMENT_MODIFICATION "${env}" SKIP_RETURN_CODE 77)
+  endforeach()
+  if(NUMERIC_TASKSET)
+    add_test(NAME ${program}.report_one_cpu COMMAND ${PROJECT_SOURCE_DIR}/tools/one-cpu ${check})
+    set_tests_properties(${program}.report_one_cpu PROPERTIES
+                         ENVIRONMENT_MODIFICATION "NUMERIC_THREADS=unset:" SKIP_RETURN_CODE 77)
+  endif()
+endfunction()
+
 # The targets 'reports' (run every program and show its report) and
 # 'golden' (rewrite the golden files from this build's programs).
 function(suite_reports_target)

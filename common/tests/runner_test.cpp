@@ -31,19 +31,18 @@ class ThreadsEnv {
  public:
   explicit ThreadsEnv(const char* value) {
     if (const char* old = std::getenv("NUMERIC_THREADS")) saved_ = old, had_ = true;
-    if (value)
-      setenv("NUMERIC_THREADS", value, 1);
-    else
-      unsetenv("NUMERIC_THREADS");
+    set(value);
   }
-  ~ThreadsEnv() {
-    if (had_)
-      setenv("NUMERIC_THREADS", saved_.c_str(), 1);
-    else
-      unsetenv("NUMERIC_THREADS");
-  }
+  ~ThreadsEnv() { set(had_ ? saved_.c_str() : nullptr); }
 
  private:
+  static void set(const char* value) {
+    if (value) {
+      setenv("NUMERIC_THREADS", value, 1);
+    } else {
+      unsetenv("NUMERIC_THREADS");
+    }
+  }
   std::string saved_;
   bool had_ = false;
 };
@@ -95,7 +94,6 @@ std::string expected_part(int i) {
 const char* const kThreadSettings[] = {"1", "2", "3", nullptr};
 
 TEST(RunTasks, EveryTaskOnceWithItsOwnBuffer) {
-  report_init(ExponentRule::three_digit);
   constexpr int count = 200;
   std::vector<std::string> want(count);
   for (int i = 0; i < count; ++i) want[static_cast<std::size_t>(i)] = expected_part(i);
@@ -124,7 +122,6 @@ TEST(RunTasks, EveryTaskOnceWithItsOwnBuffer) {
 TEST(RunTasks, ConcurrentWritersKeepTheirBytes) {
   // Long parts written by as many tasks as there are workers, all at once:
   // a shared or racing buffer would mix or lose bytes.
-  report_init(ExponentRule::three_digit);
   ThreadsEnv env(nullptr);
   const int count = std::max(8, worker_count(1000));
   auto body = [](int i) {
@@ -141,7 +138,6 @@ TEST(RunTasks, ConcurrentWritersKeepTheirBytes) {
 }
 
 TEST(RunTasks, WrittenBackInCallersOrder) {
-  report_init(ExponentRule::three_digit);
   ThreadsEnv env("3");
   const std::vector<std::string> parts = run_tasks(5, [](int i) { report_printf("%d", i); });
   const std::string out = capture_stdout([&] {
@@ -212,7 +208,6 @@ TEST(RunTasks, SeveralWorkersWhenAllowed) {
 }
 
 TEST(RunTasks, ArithmeticModeOnEveryWorker) {
-  report_init(ExponentRule::three_digit);
   const unsigned want = x87_control_word();
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
   // The caller drops to 53-bit precision, as 64-bit Windows starts every
