@@ -1,5 +1,10 @@
 #include "common/runner.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <pthread.h>
+#endif
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -18,6 +23,27 @@ int thread_cap(const char* value) {
   const long n = std::strtol(value, &end, 10);
   if (*end != '\0' || n < 1) return 0;
   return n > 1 << 16 ? 1 << 16 : static_cast<int>(n);
+}
+
+// Starting a thread costs about as much as a short task, so on glibc the
+// workers get what they need and no more: a 1 MiB stack (the default 8 MiB
+// ones overflow glibc's cache of stacks and are unmapped at every exit), and
+// the main malloc arena (a worker's first malloc would map and trim an arena
+// of its own). Workers allocate a few small vectors each, never in a loop.
+void prepare_threads() {
+#if defined(__GLIBC__)
+  static const bool done = [] {
+    mallopt(M_ARENA_MAX, 1);
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) == 0) {
+      pthread_attr_setstacksize(&attr, 1 << 20);
+      pthread_setattr_default_np(&attr);
+      pthread_attr_destroy(&attr);
+    }
+    return true;
+  }();
+  (void)done;
+#endif
 }
 
 }  // namespace
@@ -50,6 +76,7 @@ std::vector<std::string> run_tasks(int count, const std::function<void(int)>& ta
     }
   };
   const int workers = worker_count(count);
+  if (workers > 1) prepare_threads();
   {
     std::vector<std::jthread> helpers;
     for (int w = 1; w < workers; ++w) {

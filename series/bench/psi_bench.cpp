@@ -1,32 +1,18 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "common/arith.h"
-#include "common/runner.h"
+#include "common/bench/threads.h"
 #include "series/problem.h"
 #include "series/psi.h"
 
 namespace series {
 namespace {
 
-// NUMERIC_THREADS for one benchmark: its argument, 0 for one worker per
-// hardware thread.
-void use_threads(benchmark::State& state) {
-  if (state.range(0) > 0) {
-    setenv("NUMERIC_THREADS", std::to_string(state.range(0)).c_str(), 1);
-  } else {
-    unsetenv("NUMERIC_THREADS");
-  }
-  state.counters["workers"] = worker_count(7);
-}
-
 // The program's whole computation: seven sums of 999,999 terms, at one
 // worker (one pass over k for all seven) and at all workers (one per x).
 void BM_PsiSums(benchmark::State& state) {
   set_arith_mode();
-  use_threads(state);
+  bench_threads(state, 7);
   double s[7];
   for (auto _ : state) {
     psi_sums(xs, s);
