@@ -227,6 +227,9 @@ TEST(RunTasks, NoTasks) {
   EXPECT_TRUE(run_tasks(0, [](int) { ADD_FAILURE(); }).empty());
 }
 
+// Not on Windows: under Wine each death test there sees its child end with
+// status 0, whatever it exits with.
+#ifndef _WIN32
 TEST(RunTasksDeathTest, FailedAllocationOnAWorker) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   auto fail_in_task = [](int i) {
@@ -238,6 +241,7 @@ TEST(RunTasksDeathTest, FailedAllocationOnAWorker) {
         << (threads ? threads : "unset");
   }
 }
+#endif
 
 // The sanitizers reserve far more address space than the limit below.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -264,6 +268,25 @@ TEST(RunTasksDeathTest, AllocationBeyondTheAddressSpaceLimit) {
   ThreadsEnv env("3");
   EXPECT_EXIT(run_with_address_space_limit(), testing::ExitedWithCode(1),
               "out of memory \\(2147483648 bytes\\)");
+}
+
+// Under the same limit, a task writes its report until its buffer can grow
+// no further.
+void fill_report_buffer() {
+  const rlimit lim{1ul << 30, 1ul << 30};
+  setrlimit(RLIMIT_AS, &lim);
+  const std::string chunk(1 << 20, 'x');
+  run_tasks(3, [&](int i) {
+    if (i == 1) {
+      for (;;) report_write(chunk);
+    }
+  });
+}
+
+TEST(RunTasksDeathTest, ReportBufferThatCannotGrow) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ThreadsEnv env("3");
+  EXPECT_EXIT(fill_report_buffer(), testing::ExitedWithCode(1), "out of memory \\([0-9]+ bytes\\)");
 }
 #endif
 
