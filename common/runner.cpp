@@ -77,9 +77,15 @@ std::vector<std::string> run_tasks(int count, const std::function<void(int)>& ta
   };
   const int workers = worker_count(count);
   if (workers > 1) prepare_threads();
+  if (workers == 1) {
+    work();
+    return out;
+  }
   {
+    // The calling thread only waits: working beside the threads it has just
+    // started, it would share a processor with one of them.
     std::vector<std::jthread> helpers;
-    for (int w = 1; w < workers; ++w) {
+    for (int w = 0; w < workers; ++w) {
       // A thread that cannot be started leaves its tasks to the others.
       try {
         helpers.emplace_back(work);
@@ -89,7 +95,7 @@ std::vector<std::string> run_tasks(int count, const std::function<void(int)>& ta
         break;
       }
     }
-    work();
+    if (helpers.empty()) work();
   }  // the helpers are joined here: every task has ended
   return out;
 }

@@ -19,7 +19,7 @@
 // 0 ... count-1 saying which task to start first (the longest ones, say);
 // it changes the timing only. Every worker puts the arithmetic mode of
 // arith.h in force first. With one worker, every task runs on the calling
-// thread, in start order.
+// thread, in start order; with more, the calling thread waits for them.
 std::vector<std::string> run_tasks(int count, const std::function<void(int)>& task,
                                    std::span<const int> start_order = {});
 
