@@ -68,10 +68,12 @@ if(NUMERIC_TSAN)
 endif()
 
 # The programs on Linux link the C++ runtime and libgcc statically, as the
-# Windows build does: loading the shared libstdc++ costs more than the four
-# short experiments themselves. Sanitizer builds keep their shared runtimes.
+# Windows build does: loading the shared libstdc++ cost more than the four
+# short experiments themselves. The sanitizers need their shared runtimes,
+# and valgrind frees the runtime's exception pool at exit only in a shared
+# libstdc++ (through __gnu_cxx::__freeres), so those builds keep them.
 set(NUMERIC_STATIC_RUNTIME OFF)
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_SANITIZE AND NOT NUMERIC_TSAN)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_SANITIZE AND NOT NUMERIC_TSAN AND NOT NUMERIC_MEMCHECK)
   set(NUMERIC_STATIC_RUNTIME ON)
 endif()
 
@@ -111,10 +113,7 @@ function(suite_program name lib)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE ${lib})
   if(NUMERIC_STATIC_RUNTIME)
-    # The runtime's exception pool is freed at exit by valgrind through
-    # __gnu_cxx::__freeres, which it finds only among the dynamic symbols.
-    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc
-                        -Wl,--export-dynamic-symbol=_ZN9__gnu_cxx9__freeresEv)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
