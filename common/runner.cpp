@@ -76,11 +76,11 @@ std::vector<std::string> run_tasks(int count, const std::function<void(int)>& ta
     }
   };
   const int workers = worker_count(count);
-  if (workers > 1) prepare_threads();
   if (workers == 1) {
     work();
     return out;
   }
+  prepare_threads();
   {
     // The calling thread only waits: working beside the threads it has just
     // started, it would share a processor with one of them.

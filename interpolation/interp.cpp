@@ -1,5 +1,6 @@
 #include "interpolation/interp.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -78,7 +79,7 @@ NodeFn node_fn(Nodes family) { return family == Nodes::equally_spaced ? x1 : x2;
 // batches.
 int block_samples(int n) {
   const int ratios = 32 * 40 * 41;
-  const int count = (ratios / (n * (n + 1) + 1) + kBatch - 1) / kBatch * kBatch;
+  const int count = (ratios / std::max(1, n * (n + 1)) + kBatch - 1) / kBatch * kBatch;
   return count < kBatch ? kBatch : count > samples ? samples : count;
 }
 
