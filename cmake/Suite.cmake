@@ -97,6 +97,23 @@ if(NUMERIC_SANITIZE)
   target_compile_options(suite_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(suite_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(NUMERIC_TSAN)
+  if(NUMERIC_SANITIZE)
+    message(FATAL_ERROR "NUMERIC_TSAN and NUMERIC_SANITIZE cannot be combined")
+  endif()
+  target_compile_options(suite_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(suite_flags INTERFACE -fsanitize=thread)
+endif()
+
+# The programs on Linux link the C++ runtime and libgcc statically, as the
+# Windows build does: loading the shared libstdc++ cost more than the four
+# short experiments themselves. The sanitizers need their shared runtimes,
+# and valgrind frees the runtime's exception pool at exit only in a shared
+# libstdc++ (through __gnu_cxx::__freeres), so those builds keep them.
+set(NUMERIC_STATIC_RUNTIME OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_SANITIZE AND NOT NUMERIC_TSAN AND NOT NUMERIC_MEMCHECK)
+  set(NUMERIC_STATIC_RUNTIME ON)
+endif()
 
 # Cross builds (Windows, AArch64): GoogleTest for the target is rarely
 # installed, but its source is (Debian's googletest package); build it with
@@ -118,8 +135,8 @@ if(WIN32 OR CMAKE_CROSSCOMPILING)
 endif()
 
 if(NUMERIC_MEMCHECK)
-  if(NUMERIC_SANITIZE)
-    message(FATAL_ERROR "NUMERIC_MEMCHECK and NUMERIC_SANITIZE exclude each other: valgrind cannot run sanitized programs")
+  if(NUMERIC_SANITIZE OR NUMERIC_TSAN)
+    message(FATAL_ERROR "NUMERIC_MEMCHECK and NUMERIC_SANITIZE or NUMERIC_TSAN exclude each other: valgrind cannot run sanitized programs")
   endif()
   find_program(NUMERIC_VALGRIND valgrind REQUIRED)
 endif()
@@ -136,8 +153,12 @@ endfunction()
 function(suite_program name lib)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE ${lib})
+  if(NUMERIC_STATIC_RUNTIME)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAM_LIBRARIES ${lib})
 endfunction()
 
 # suite_test(name lib src...): a GoogleTest program over a folder's library.
@@ -233,6 +254,47 @@ function(suite_report_test program golden)
   set_property(GLOBAL APPEND PROPERTY SUITE_GOLDEN "${program}=${golden_path}")
 endfunction()
 
+# suite_threads_report_test(program golden [EXPONENT_ENV]): for a program
+# that runs parts of its work side by side (common/runner.h): the report
+# test again with NUMERIC_THREADS unset, 1, 2 and 3, and with every thread
+# pinned to one processor. The bytes never depend on the threads.
+find_program(NUMERIC_TASKSET taskset)
+function(suite_threads_report_test program golden)
+  cmake_parse_arguments(R "EXPONENT_ENV" "" "" ${ARGN})
+  if(NOT BUILD_TESTING OR WIN32)
+    return()
+  endif()
+  set(encoding gbk)
+  if(NUMERIC_UTF8_TEXT)
+    set(encoding utf8)
+  endif()
+  set(exact exact)
+  if(NUMERIC_PLAIN_DOUBLE)
+    set(exact plain)
+  endif()
+  set(rule fixed)
+  if(R_EXPONENT_ENV)
+    set(rule env3)
+  endif()
+  set(check $<TARGET_FILE:report_check> bytes $<TARGET_FILE:${program}> ${CMAKE_CURRENT_SOURCE_DIR}/${golden}
+      ${encoding} ${exact} ${rule})
+  foreach(threads unset 1 2 3)
+    add_test(NAME ${program}.report_threads_${threads} COMMAND ${check})
+    if(threads STREQUAL "unset")
+      set(env "NUMERIC_THREADS=unset:")
+    else()
+      set(env "NUMERIC_THREADS=set:${threads}")
+    endif()
+    set_tests_properties(${program}.report_threads_${threads} PROPERTIES
+                         ENVIRONMENT_MODIFICATION "${env}" SKIP_RETURN_CODE 77)
+  endforeach()
+  if(NUMERIC_TASKSET)
+    add_test(NAME ${program}.report_one_cpu COMMAND ${PROJECT_SOURCE_DIR}/tools/one-cpu ${check})
+    set_tests_properties(${program}.report_one_cpu PROPERTIES
+                         ENVIRONMENT_MODIFICATION "NUMERIC_THREADS=unset:" SKIP_RETURN_CODE 77)
+  endif()
+endfunction()
+
 # The targets 'reports' (run every program and show its report) and
 # 'golden' (rewrite the golden files from this build's programs).
 function(suite_reports_target)
@@ -250,13 +312,21 @@ function(suite_reports_target)
   endforeach()
   add_custom_target(reports ${cmds} DEPENDS ${programs} USES_TERMINAL VERBATIM)
 
-  # The software build on x86: none of the seven programs may use the x87
-  # unit (the differential tests alone compare with it).
+  # The software build on x86: none of the suite's own code in the seven
+  # programs may use the x87 unit (the differential tests alone compare with
+  # it). The objects and libraries are checked, not the linked programs: the
+  # statically linked C++ runtime has long double routines of its own.
   if(BUILD_TESTING AND NUMERIC_SOFT_EXTENDED AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$"
      AND CMAKE_OBJDUMP)
+    get_property(libraries GLOBAL PROPERTY SUITE_PROGRAM_LIBRARIES)
+    list(APPEND libraries common)
+    list(REMOVE_DUPLICATES libraries)
     set(files "")
     foreach(p IN LISTS programs)
-      list(APPEND files $<TARGET_FILE:${p}>)
+      list(APPEND files "$<JOIN:$<TARGET_OBJECTS:${p}>,|>")
+    endforeach()
+    foreach(l IN LISTS libraries)
+      list(APPEND files $<TARGET_FILE:${l}>)
     endforeach()
     list(JOIN files "|" files)
     add_test(NAME programs_hold_no_x87_code

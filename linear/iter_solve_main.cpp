@@ -1,6 +1,8 @@
 // iter_solve: the 9x9 test system by Gauss-Seidel, then by SOR for
 // omega = 1/50 ... 99/50, and the factor that needs the fewest sweeps.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/dense_matrix.h"
 #include "common/report.h"
@@ -18,12 +20,16 @@ int main() {
   double* x0 = alloc_doubles(n);
   std::fill_n(x0, n, 0.0);
 
-  GS(A, b, x0, n, eps, N);
-
   // counts[k] for omega = k/50; entry 0 is never used.
   int counts[factors + 1] = {};
-  report_puts(MSG_SOR_HEADING);
-  for (int k = 1; k <= factors; ++k) counts[k] = SOR(A, b, x0, n, eps, N, omega_of(k));
+  {
+    // GS and the SOR runs side by side; their reports in the order of the
+    // runs, the heading after GS's.
+    const std::vector<std::string> reports = GS_and_SOR_runs(A, b, x0, n, eps, N, counts);
+    report_write(reports[0]);
+    report_puts(MSG_SOR_HEADING);
+    for (int k = 1; k <= factors; ++k) report_write(reports[k]);
+  }
   PrintBest(counts, N);
 
   dense_free(A, n);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/arith.h"
 #include "common/dense_matrix.h"
 #include "common/report.h"
+#include "common/runner.h"
 #include "linear/messages.h"
 #include "linear/print.h"
 
@@ -100,6 +102,30 @@ int SOR(const double* const* A, const double* b, const double* x0, int n, double
   free_doubles(x_prev);
   free_doubles(x);
   return result;
+}
+
+std::vector<std::string> GS_and_SOR_runs(const double* const* A, const double* b, const double* x0, int n,
+                                         double eps, int N, std::span<int> counts) {
+  const int count = static_cast<int>(counts.size());
+  // Task 0 is GS, task k the SOR run for k/50. The runs far from the best
+  // factor take the most sweeps (up to about 1.9e3 against 13): they start
+  // first, from both ends of the range inwards, and GS, a short one, last.
+  std::vector<int> order;
+  for (int lo = 1, hi = count - 1; lo <= hi; ++lo, --hi) {
+    order.push_back(lo);
+    if (hi != lo) order.push_back(hi);
+  }
+  order.push_back(0);
+  return run_tasks(
+      count,
+      [&](int k) {
+        if (k == 0) {
+          GS(A, b, x0, n, eps, N);
+        } else {
+          counts[static_cast<std::size_t>(k)] = SOR(A, b, x0, n, eps, N, omega_of(k));
+        }
+      },
+      order);
 }
 
 int FINDM(const int* counts, int count) {

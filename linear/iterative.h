@@ -3,6 +3,8 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <vector>
 
 namespace linear {
 
@@ -43,6 +45,17 @@ int SOR(const double* const* A, const double* b, const double* x0, int n, double
 // The relaxation factor k/50 of iter_solve, divided in the evaluation
 // precision and stored as a double.
 double omega_of(int k);
+
+// The runs of iter_solve side by side on the workers of common/runner.h:
+// GS, and SOR with omega_of(k) for k = 1 ... counts.size() - 1, each run
+// writing its report into a buffer of its own.
+//   A, b, x0, n, eps, N  as for GS, for every run
+//   counts               out  counts[k] the result of SOR for omega_of(k);
+//                             counts[0] is not written
+// Returns the reports: GS's first, then SOR's for k = 1, 2, ..., for the
+// caller to write in the order of its report.
+std::vector<std::string> GS_and_SOR_runs(const double* const* A, const double* b, const double* x0, int n,
+                                         double eps, int N, std::span<int> counts);
 
 // FINDM: the index in 1 ... count-1 of the first smallest counts[i]
 // (count >= 2); counts[0] is not looked at.

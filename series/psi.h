@@ -11,9 +11,14 @@ namespace series {
 // on return.
 double pk(int k, double x);
 
-// The summation of the program for the values xs: for each x, the terms
-// k = 1, 2, ... while 1/k exceeds 10^-6 (999,999 of them), added in that
-// order into one double.
+// One sum of the program: the terms k = 1, 2, ... while 1/k exceeds 10^-6
+// (999,999 of them), added in that order into one double.
+double psi_sum(double x);
+
+// The summation of the program for the values xs, each sum as psi_sum
+// gives it. The sums run side by side on the workers of common/runner.h,
+// one task per x; with fewer workers than values, a task takes a run of
+// consecutive x and adds their terms in one pass over k.
 //   xs  in   the values of x
 //   s   out  the sums, s[i] for xs[i]; as long as xs
 // Returns the number of terms per sum.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "common/arith.h"
@@ -56,6 +57,29 @@ std::string capture_stdout(const std::function<void()>& body) {
 std::string built_text_as_utf8(const char* built) {
   // A test binary started on a UTF-8 terminal writes the UTF-8 forms.
   return NUMERIC_UTF8_TEXT || text_form() == TextForm::utf8 ? std::string(built) : gbk_to_utf8(built);
+}
+
+void with_numeric_threads(const char* value, const std::function<void()>& body) {
+  const char* old = std::getenv("NUMERIC_THREADS");
+  const std::string saved = old ? old : "";
+  if (value) {
+    setenv("NUMERIC_THREADS", value, 1);
+  } else {
+    unsetenv("NUMERIC_THREADS");
+  }
+  body();
+  if (old) {
+    setenv("NUMERIC_THREADS", saved.c_str(), 1);
+  } else {
+    unsetenv("NUMERIC_THREADS");
+  }
+}
+
+void for_each_thread_setting(const std::function<void(const std::string& setting)>& body) {
+  for (const char* value : {"1", "2", "3", static_cast<const char*>(nullptr)}) {
+    const std::string name = std::string("NUMERIC_THREADS=") + (value ? value : "unset");
+    with_numeric_threads(value, [&] { body(name); });
+  }
 }
 
 bool exact_digits() { return exact_arith; }

@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <iterator>
+
 #include "common/arith.h"
+#include "common/bench/threads.h"
 #include "interpolation/interp.h"
 #include "interpolation/problem.h"
 
@@ -22,7 +25,8 @@ void BM_MAX2(benchmark::State& state) {
 }
 BENCHMARK(BM_MAX2)->Arg(40)->Unit(benchmark::kMillisecond);
 
-// The program's whole computation: both maxima for n = 5, 10, 20, 40.
+// The program's whole computation: both maxima for n = 5, 10, 20, 40, one
+// after the other.
 void BM_Report(benchmark::State& state) {
   set_arith_mode();
   for (auto _ : state) {
@@ -33,6 +37,20 @@ void BM_Report(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Report)->Unit(benchmark::kMillisecond);
+
+// The same as the program computes it, on the runner at one worker and at
+// one per hardware thread (argument 0).
+void BM_MaxErrors(benchmark::State& state) {
+  set_arith_mode();
+  bench_threads(state, 1000);
+  double max1[std::size(intervals)], max2[std::size(intervals)];
+  for (auto _ : state) {
+    max_errors(intervals, max1, max2);
+    benchmark::DoNotOptimize(max1);
+    benchmark::DoNotOptimize(max2);
+  }
+}
+BENCHMARK(BM_MaxErrors)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace interp

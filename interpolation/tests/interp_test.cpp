@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/tests/support.h"
 #include "interpolation/problem.h"
@@ -166,6 +168,44 @@ TEST(InterpMax, SameAsOnePointAtATime) {
     EXPECT_EQ(MAX1(n), m1) << n << " at " << at1;
     EXPECT_EQ(MAX2(n), m2) << n << " at " << at2;
   }
+}
+
+TEST(InterpMax, PartsInSampleOrder) {
+  // Splits of the samples 0 ... 500 into consecutive ranges: single points, ranges that
+  // cut the groups of points evaluated together, one empty range. The
+  // largest part, taken in sample order, is the whole maximum.
+  const std::vector<std::vector<int>> splits = {
+      {0, 501},
+      {0, 1, 501},
+      {0, 250, 251, 501},
+      {0, 3, 11, 64, 64, 200, 499, 500, 501},
+      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 480, 501},
+  };
+  for (int n : intervals) {
+    for (const auto& cut : splits) {
+      double m1 = 0, m2 = 0;
+      for (std::size_t p = 0; p + 1 < cut.size(); ++p) {
+        const double e1 = max_error_part(Nodes::equally_spaced, n, cut[p], cut[p + 1]);
+        const double e2 = max_error_part(Nodes::chebyshev, n, cut[p], cut[p + 1]);
+        if (e1 > m1) m1 = e1;
+        if (e2 > m2) m2 = e2;
+      }
+      EXPECT_EQ(m1, MAX1(n)) << n << ", " << cut.size() - 1 << " parts";
+      EXPECT_EQ(m2, MAX2(n)) << n << ", " << cut.size() - 1 << " parts";
+    }
+  }
+  EXPECT_EQ(max_error_part(Nodes::equally_spaced, 40, 7, 7), 0.0);
+}
+
+TEST(InterpMax, ProgramMaximaAtEveryThreadCount) {
+  for_each_thread_setting([](const std::string& setting) {
+    double max1[std::size(intervals)], max2[std::size(intervals)];
+    max_errors(intervals, max1, max2);
+    for (std::size_t j = 0; j < std::size(intervals); ++j) {
+      EXPECT_EQ(max1[j], MAX1(intervals[j])) << setting << ", n = " << intervals[j];
+      EXPECT_EQ(max2[j], MAX2(intervals[j])) << setting << ", n = " << intervals[j];
+    }
+  });
 }
 
 // The report test starts the built program through the shell; builds for

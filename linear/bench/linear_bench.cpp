@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/arith.h"
+#include "common/bench/threads.h"
 #include "linear/gewpp.h"
 #include "linear/iterative.h"
 #include "linear/problem.h"
@@ -48,6 +49,24 @@ void BM_IterSolve(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IterSolve)->Unit(benchmark::kMillisecond);
+
+// The same runs as the program makes them, side by side on the runner, at
+// one worker and at one per hardware thread (argument 0).
+void BM_GSAndSORRuns(benchmark::State& state) {
+  set_arith_mode();
+  bench_threads(state, factors + 1);
+  constexpr int n = TestSystem9::n;
+  double rows[n][n], b[n], x0[n] = {};
+  double* A[n];
+  for (int i = 0; i < n; ++i) A[i] = rows[i];
+  TestSystem9::load(A, b);
+  int counts[factors + 1] = {};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(GS_and_SOR_runs(A, b, x0, n, eps, N, counts));
+    benchmark::DoNotOptimize(counts);
+  }
+}
+BENCHMARK(BM_GSAndSORRuns)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GEWPP(benchmark::State& state) {
   set_arith_mode();

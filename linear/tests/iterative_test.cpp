@@ -275,6 +275,30 @@ TEST(SOR, EveryRunStartsFromZero) {
   EXPECT_TRUE(s.untouched());
 }
 
+TEST(Runs, SameReportsAtEveryThreadCount) {
+  System s;
+  // Each run on its own, one after the other, is the reference.
+  std::vector<std::string> want(factors + 1);
+  int want_counts[factors + 1] = {};
+  want[0] = capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); });
+  for (int k = 1; k <= factors; ++k) {
+    want[k] = capture_stdout([&] { want_counts[k] = SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(k)); });
+  }
+  for_each_thread_setting([&](const std::string& setting) {
+    int counts[factors + 1] = {};
+    std::vector<std::string> reports;
+    // Nothing reaches standard output while the runs are going.
+    EXPECT_EQ(capture_stdout([&] { reports = GS_and_SOR_runs(s.A, s.b, s.x0, 9, eps, N, counts); }), "")
+        << setting;
+    ASSERT_EQ(reports.size(), want.size()) << setting;
+    for (int k = 0; k <= factors; ++k) {
+      EXPECT_EQ(reports[k], want[k]) << setting << ", run " << k;
+      EXPECT_EQ(counts[k], want_counts[k]) << setting << ", run " << k;
+    }
+  });
+  EXPECT_TRUE(s.untouched());
+}
+
 TEST(FINDM, FirstSmallestFromIndexOne) {
   const struct Case {
     const char* what;

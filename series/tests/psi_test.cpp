@@ -85,5 +85,17 @@ TEST(PsiSums, MatchesTheTermByTermLoop) {
   }
 }
 
+TEST(PsiSums, SameSumsAtEveryThreadCount) {
+  // One task per x, or runs of consecutive x in one pass when there are
+  // fewer workers: every split gives each x the sum psi_sum gives it.
+  double want[7];
+  for (int i = 0; i < 7; ++i) want[i] = psi_sum(xs[i]);
+  for_each_thread_setting([&](const std::string& setting) {
+    double s[7];
+    EXPECT_EQ(psi_sums(xs, s), 999999) << setting;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(s[i], want[i]) << setting << ", x = " << xs[i];
+  });
+}
+
 }  // namespace
 }  // namespace series
