@@ -1,26 +1,59 @@
-# Build rules shared by every folder of the suite: the extended-type check,
+# Build rules shared by every folder of the suite: the choice of arithmetic,
 # the warning and floating-point flags, and one helper per kind of target.
 
 include(CheckCXXSourceCompiles)
 
-# The reference arithmetic needs a long double with a 64-bit significand
-# (x87 extended). Where it has fewer bits, fall back to plain double.
+# The evaluation type (NUMERIC_ARITHMETIC): x87 is long double where it has
+# the 64-bit significand and double carries no excess precision (x86-64
+# GCC/Clang, MinGW-w64; not i386 with x87 doubles); soft is the software
+# type with the same results, for every other host; double is plain double,
+# native speed with different last digits. auto picks x87, else soft.
+set(NUMERIC_ARITHMETIC auto CACHE STRING "Evaluation type: auto, x87, soft or double")
+set_property(CACHE NUMERIC_ARITHMETIC PROPERTY STRINGS auto x87 soft double)
+option(NUMERIC_PORTABLE_U128 "Software type: 64x64-bit products from 32-bit halves, without unsigned __int128" OFF)
 check_cxx_source_compiles([[
+  #include <cfloat>
   #include <limits>
   static_assert(std::numeric_limits<long double>::digits == 64);
+  static_assert(FLT_EVAL_METHOD == 0);
   int main() {}
 ]] NUMERIC_HAVE_X87_LONG_DOUBLE)
 
-if(NOT NUMERIC_PLAIN_DOUBLE AND NOT NUMERIC_HAVE_X87_LONG_DOUBLE)
-  message(WARNING
-    "long double has no 64-bit significand on this target: evaluating in "
-    "plain double. The last printed digits may differ from the reference.")
-  set(NUMERIC_PLAIN_DOUBLE ON CACHE BOOL "" FORCE)
+# The former switch NUMERIC_PLAIN_DOUBLE=ON still means double.
+if(NUMERIC_PLAIN_DOUBLE AND NUMERIC_ARITHMETIC STREQUAL "auto")
+  message(DEPRECATION "NUMERIC_PLAIN_DOUBLE is replaced by NUMERIC_ARITHMETIC=double")
+  set(NUMERIC_ARITHMETIC double CACHE STRING "Evaluation type: auto, x87, soft or double" FORCE)
 endif()
-if(NUMERIC_PLAIN_DOUBLE)
-  message(STATUS "Arithmetic: plain double (last digits may differ from the reference)")
+unset(NUMERIC_PLAIN_DOUBLE CACHE)
+if(NUMERIC_ARITHMETIC STREQUAL "auto")
+  if(NUMERIC_HAVE_X87_LONG_DOUBLE)
+    set(NUMERIC_ARITH x87)
+  else()
+    set(NUMERIC_ARITH soft)
+  endif()
+elseif(NUMERIC_ARITHMETIC MATCHES "^(x87|soft|double)$")
+  set(NUMERIC_ARITH ${NUMERIC_ARITHMETIC})
 else()
-  message(STATUS "Arithmetic: 64-bit significand (long double)")
+  message(FATAL_ERROR "NUMERIC_ARITHMETIC must be auto, x87, soft or double, not '${NUMERIC_ARITHMETIC}'")
+endif()
+if(NUMERIC_ARITH STREQUAL "x87" AND NOT NUMERIC_HAVE_X87_LONG_DOUBLE)
+  message(FATAL_ERROR "NUMERIC_ARITHMETIC=x87: long double has no 64-bit significand here, or double "
+                      "has excess precision; use soft")
+endif()
+set(NUMERIC_PLAIN_DOUBLE OFF)
+set(NUMERIC_SOFT_EXTENDED OFF)
+if(NUMERIC_ARITH STREQUAL "double")
+  set(NUMERIC_PLAIN_DOUBLE ON)
+  message(STATUS "Arithmetic: double (plain double, last digits may differ from the reference)")
+elseif(NUMERIC_ARITH STREQUAL "soft")
+  set(NUMERIC_SOFT_EXTENDED ON)
+  if(NUMERIC_PORTABLE_U128)
+    message(STATUS "Arithmetic: soft (software 64-bit significand, portable 64x64-bit products)")
+  else()
+    message(STATUS "Arithmetic: soft (software 64-bit significand)")
+  endif()
+else()
+  message(STATUS "Arithmetic: x87 (long double, 64-bit significand)")
 endif()
 if(NUMERIC_UTF8_TEXT)
   message(STATUS "Message texts: UTF-8")
@@ -29,45 +62,84 @@ else()
 endif()
 
 add_library(suite_flags INTERFACE)
+# Warnings fail the build through the presets (CMAKE_COMPILE_WARNING_AS_ERROR),
+# so that a newer compiler's new warnings do not stop a user's own build.
 target_compile_options(suite_flags INTERFACE
-  -Wall -Wextra -Wpedantic -Werror
+  -Wall -Wextra -Wpedantic
   # Contraction into fused multiply-adds would skip the rounding of products.
   -ffp-contract=off)
 target_compile_definitions(suite_flags INTERFACE
   NUMERIC_PLAIN_DOUBLE=$<BOOL:${NUMERIC_PLAIN_DOUBLE}>
+  NUMERIC_SOFT_EXTENDED=$<BOOL:${NUMERIC_SOFT_EXTENDED}>
   NUMERIC_UTF8_TEXT=$<BOOL:${NUMERIC_UTF8_TEXT}>)
+# Defined only when set, so that a test can force the portable path alone.
+if(NUMERIC_PORTABLE_U128)
+  target_compile_definitions(suite_flags INTERFACE NUMERIC_PORTABLE_U128=1)
+endif()
 target_include_directories(suite_flags INTERFACE ${PROJECT_SOURCE_DIR})
 # Every rounding of an extended value to double is written out (to_double
 # or a cast): an implicit one fails the build.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_compile_options(suite_flags INTERFACE -Wimplicit-float-conversion)
-  # Valgrind 3.19 cannot read clang 14's default DWARF 5.
-  target_compile_options(suite_flags INTERFACE -gdwarf-4)
 else()
   target_compile_options(suite_flags INTERFACE -Wfloat-conversion)
+endif()
+if(NUMERIC_MEMCHECK)
+  # Valgrind names the source line of each error from the debug information;
+  # valgrind 3.19 cannot read clang 14's default DWARF 5, so clang writes 4.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(suite_flags INTERFACE -gdwarf-4)
+  else()
+    target_compile_options(suite_flags INTERFACE -g)
+  endif()
 endif()
 if(NUMERIC_SANITIZE)
   target_compile_options(suite_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(suite_flags INTERFACE -fsanitize=address,undefined)
 endif()
+if(NUMERIC_TSAN)
+  if(NUMERIC_SANITIZE)
+    message(FATAL_ERROR "NUMERIC_TSAN and NUMERIC_SANITIZE cannot be combined")
+  endif()
+  target_compile_options(suite_flags INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(suite_flags INTERFACE -fsanitize=thread)
+endif()
 
-# Windows builds: GoogleTest for this target is rarely installed, but its
-# source is (Debian's googletest package); build it with the suite then.
-if(WIN32)
+# The programs on Linux link the C++ runtime and libgcc statically, as the
+# Windows build does: loading the shared libstdc++ cost more than the four
+# short experiments themselves. The sanitizers need their shared runtimes,
+# and valgrind frees the runtime's exception pool at exit only in a shared
+# libstdc++ (through __gnu_cxx::__freeres), so those builds keep them.
+set(NUMERIC_STATIC_RUNTIME OFF)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_SANITIZE AND NOT NUMERIC_TSAN AND NOT NUMERIC_MEMCHECK)
+  set(NUMERIC_STATIC_RUNTIME ON)
+endif()
+
+# Cross builds (Windows, AArch64): GoogleTest for the target is rarely
+# installed, but its source is (Debian's googletest package); build it with
+# the suite then.
+if(WIN32 OR CMAKE_CROSSCOMPILING)
   find_package(GTest QUIET)
   set(NUMERIC_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest source to build when no GoogleTest is installed")
   if(NOT GTest_FOUND AND EXISTS ${NUMERIC_GTEST_SOURCE}/CMakeLists.txt)
     include(FetchContent)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    # Win32 threads inside gtest, the same in the library and its users.
-    set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    if(WIN32)
+      # Win32 threads inside gtest, the same in the library and its users.
+      set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    endif()
     FetchContent_Declare(GTest SOURCE_DIR ${NUMERIC_GTEST_SOURCE} OVERRIDE_FIND_PACKAGE)
     FetchContent_MakeAvailable(GTest)
   endif()
 endif()
 
-find_program(NUMERIC_VALGRIND valgrind)
+if(NUMERIC_MEMCHECK)
+  if(NUMERIC_SANITIZE OR NUMERIC_TSAN)
+    message(FATAL_ERROR "NUMERIC_MEMCHECK and NUMERIC_SANITIZE or NUMERIC_TSAN exclude each other: valgrind cannot run sanitized programs")
+  endif()
+  find_program(NUMERIC_VALGRIND valgrind REQUIRED)
+endif()
 set_property(GLOBAL PROPERTY SUITE_PROGRAMS "")
 
 # suite_library(name src...): a folder's numerical routines.
@@ -76,12 +148,17 @@ function(suite_library name)
   target_link_libraries(${name} PUBLIC suite_flags)
 endfunction()
 
-# suite_program(name lib src...): one of the seven programs; installed to bin/.
+# suite_program(name lib src...): one of the seven programs; installed to
+# CMAKE_INSTALL_BINDIR (bin/, or the package folder itself on Windows).
 function(suite_program name lib)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE ${lib})
-  install(TARGETS ${name} RUNTIME DESTINATION bin)
+  if(NUMERIC_STATIC_RUNTIME)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAM_LIBRARIES ${lib})
 endfunction()
 
 # suite_test(name lib src...): a GoogleTest program over a folder's library.
@@ -95,8 +172,14 @@ function(suite_test name lib)
     # One test per program: listing the cases would start each .exe (under
     # Wine, when cross-compiling) once more at build time.
     add_test(NAME ${name} COMMAND ${name})
+  elseif(CMAKE_CROSSCOMPILING)
+    # Debian's cross C library (AArch64) has no gconv modules: a test that
+    # needs iconv for GBK is skipped there; the report tests still compare
+    # the GBK bytes themselves.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES SKIP_REGULAR_EXPRESSION "iconv_open failed")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # Each case is named after its program, so a failing name says where it is.
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)
   endif()
 endfunction()
 
@@ -111,14 +194,29 @@ endfunction()
 
 # suite_report_test(program golden [EXPONENT_ENV]): runs the built program
 # with no terminal and compares its whole standard output with the golden
-# bytes (GBK, three-digit exponents); checks also the UTF-8 build against
-# the converted golden, the two-digit exponent rule where the program has
-# it, the closed-pipe and full-disk paths, and valgrind where installed.
+# bytes (GBK, three-digit exponents) whatever the locale; checks also the
+# UTF-8 build against the converted golden, the two-digit exponent rule
+# where the program has it, the report on a terminal under UTF-8 and C
+# locales, the closed-pipe and full-disk paths. A memcheck build
+# (NUMERIC_MEMCHECK) adds <program>.memcheck, labelled memcheck: the run
+# under valgrind, which checks memory only, since valgrind evaluates x87
+# operations in double and the report's last digits may differ there.
 function(suite_report_test program golden)
   cmake_parse_arguments(R "EXPONENT_ENV" "" "" ${ARGN})
   # report_check needs fork and a pty; on Windows the reports are compared
   # under Wine with the Linux build's (tools/wine-reports).
   if(NOT BUILD_TESTING OR WIN32)
+    return()
+  endif()
+  # Other cross builds run under an emulator, which report_check cannot
+  # start: the report alone is compared, with no terminal and no input.
+  if(CMAKE_CROSSCOMPILING)
+    string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+    add_test(NAME ${program}.report
+             COMMAND ${CMAKE_COMMAND} -DEMULATOR=${emulator} -DPROGRAM=$<TARGET_FILE:${program}>
+                     -DGOLDEN=${CMAKE_CURRENT_SOURCE_DIR}/${golden} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${program}.out
+                     -P ${PROJECT_SOURCE_DIR}/cmake/CompareReport.cmake)
+    set_tests_properties(${program}.report PROPERTIES ENVIRONMENT_MODIFICATION PRINTF_EXPONENT_DIGITS=unset:)
     return()
   endif()
   set(golden_path ${CMAKE_CURRENT_SOURCE_DIR}/${golden})
@@ -140,27 +238,100 @@ function(suite_report_test program golden)
   else()
     add_test(NAME ${program}.report COMMAND ${check} bytes ${exe} ${golden_path} ${encoding} ${exact} fixed)
   endif()
+  add_test(NAME ${program}.report_on_terminal
+           COMMAND ${check} terminal-text ${exe} ${golden_path} ${encoding} ${exact})
+  set_tests_properties(${program}.report_on_terminal PROPERTIES SKIP_RETURN_CODE 77)
   add_test(NAME ${program}.closed_pipe COMMAND ${check} closed-pipe ${exe})
   add_test(NAME ${program}.full_disk COMMAND ${check} full-disk ${exe})
   add_test(NAME ${program}.pause_on_terminal COMMAND ${check} terminal ${exe})
   set_tests_properties(${program}.report PROPERTIES SKIP_RETURN_CODE 77)
-  if(NUMERIC_VALGRIND AND NOT NUMERIC_SANITIZE)
+  if(NUMERIC_MEMCHECK)
     add_test(NAME ${program}.memcheck
       COMMAND ${NUMERIC_VALGRIND} --quiet --error-exitcode=1 --leak-check=full
               --errors-for-leak-kinds=all --show-leak-kinds=all ${exe})
+    set_tests_properties(${program}.memcheck PROPERTIES LABELS memcheck)
   endif()
   set_property(GLOBAL APPEND PROPERTY SUITE_GOLDEN "${program}=${golden_path}")
+endfunction()
+
+# suite_threads_report_test(program golden [EXPONENT_ENV]): for a program
+# that runs parts of its work side by side (common/runner.h): the report
+# test again with NUMERIC_THREADS unset, 1, 2 and 3, and with every thread
+# pinned to one processor. The bytes never depend on the threads.
+find_program(NUMERIC_TASKSET taskset)
+function(suite_threads_report_test program golden)
+  cmake_parse_arguments(R "EXPONENT_ENV" "" "" ${ARGN})
+  if(NOT BUILD_TESTING OR WIN32)
+    return()
+  endif()
+  set(encoding gbk)
+  if(NUMERIC_UTF8_TEXT)
+    set(encoding utf8)
+  endif()
+  set(exact exact)
+  if(NUMERIC_PLAIN_DOUBLE)
+    set(exact plain)
+  endif()
+  set(rule fixed)
+  if(R_EXPONENT_ENV)
+    set(rule env3)
+  endif()
+  set(check $<TARGET_FILE:report_check> bytes $<TARGET_FILE:${program}> ${CMAKE_CURRENT_SOURCE_DIR}/${golden}
+      ${encoding} ${exact} ${rule})
+  foreach(threads unset 1 2 3)
+    add_test(NAME ${program}.report_threads_${threads} COMMAND ${check})
+    if(threads STREQUAL "unset")
+      set(env "NUMERIC_THREADS=unset:")
+    else()
+      set(env "NUMERIC_THREADS=set:${threads}")
+    endif()
+    set_tests_properties(${program}.report_threads_${threads} PROPERTIES
+                         ENVIRONMENT_MODIFICATION "${env}" SKIP_RETURN_CODE 77)
+  endforeach()
+  if(NUMERIC_TASKSET)
+    add_test(NAME ${program}.report_one_cpu COMMAND ${PROJECT_SOURCE_DIR}/tools/one-cpu ${check})
+    set_tests_properties(${program}.report_one_cpu PROPERTIES
+                         ENVIRONMENT_MODIFICATION "NUMERIC_THREADS=unset:" SKIP_RETURN_CODE 77)
+  endif()
 endfunction()
 
 # The targets 'reports' (run every program and show its report) and
 # 'golden' (rewrite the golden files from this build's programs).
 function(suite_reports_target)
   get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
+  # The programs write to the terminal itself, so that the messages come in
+  # its characters, but read no input: the pause returns at once instead
+  # of waiting seven times.
+  set(no_input)
+  if(CMAKE_HOST_UNIX)
+    set(no_input sh -c "exec \"$0\" </dev/null")
+  endif()
   set(cmds)
   foreach(p IN LISTS programs)
-    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "==== ${p} ====" COMMAND $<TARGET_FILE:${p}>)
+    list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "==== ${p} ====" COMMAND ${no_input} $<TARGET_FILE:${p}>)
   endforeach()
-  add_custom_target(reports ${cmds} DEPENDS ${programs} VERBATIM)
+  add_custom_target(reports ${cmds} DEPENDS ${programs} USES_TERMINAL VERBATIM)
+
+  # The software build on x86: none of the suite's own code in the seven
+  # programs may use the x87 unit (the differential tests alone compare with
+  # it). The objects and libraries are checked, not the linked programs: the
+  # statically linked C++ runtime has long double routines of its own.
+  if(BUILD_TESTING AND NUMERIC_SOFT_EXTENDED AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|i.86)$"
+     AND CMAKE_OBJDUMP)
+    get_property(libraries GLOBAL PROPERTY SUITE_PROGRAM_LIBRARIES)
+    list(APPEND libraries common)
+    list(REMOVE_DUPLICATES libraries)
+    set(files "")
+    foreach(p IN LISTS programs)
+      list(APPEND files "$<JOIN:$<TARGET_OBJECTS:${p}>,|>")
+    endforeach()
+    foreach(l IN LISTS libraries)
+      list(APPEND files $<TARGET_FILE:${l}>)
+    endforeach()
+    list(JOIN files "|" files)
+    add_test(NAME programs_hold_no_x87_code
+             COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DFILES=${files} -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoX87.cmake)
+  endif()
 
   get_property(goldens GLOBAL PROPERTY SUITE_GOLDEN)
   set(cmds)

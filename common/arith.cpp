@@ -1,11 +1,14 @@
 #include "common/arith.h"
 
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define HAVE_X87 1
+// Only the x87 build touches the unit; the software build must not depend on
+// (or be disturbed by) its state.
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__)) && !NUMERIC_PLAIN_DOUBLE && \
+    !NUMERIC_SOFT_EXTENDED
+#define USE_X87 1
 #endif
 
 void set_arith_mode() {
-#ifdef HAVE_X87
+#ifdef USE_X87
   // Precision control 11 (64 bits), rounding control 00 (nearest), exception
   // masks all set. Written with fnstcw/fldcw: 64-bit Windows starts the unit
   // at 53 bits and its runtime refuses to change the precision there.
@@ -17,7 +20,7 @@ void set_arith_mode() {
 }
 
 unsigned x87_control_word() {
-#ifdef HAVE_X87
+#ifdef USE_X87
   unsigned short cw;
   __asm__ volatile("fnstcw %0" : "=m"(cw));
   return cw;

@@ -4,17 +4,31 @@
 // `extended` is the evaluation type. Writing `extended(x)` lifts a double into
 // it; a value becomes a double only at a store into a double variable, at a
 // double parameter, or at `to_double`, so every rounding point is visible.
+//
+// The build picks one of three (NUMERIC_ARITHMETIC): the x87 unit's long
+// double, the software type soft::Extended with the same results bit for bit,
+// or plain double (native speed, different last digits).
 #pragma once
 
 #if NUMERIC_PLAIN_DOUBLE
 using extended = double;
+#define EXT(literal) static_cast<extended>(literal##L)
+#elif NUMERIC_SOFT_EXTENDED
+#include "common/soft_extended.h"
+using extended = soft::Extended;
+// A decimal constant with the 64-bit significand, rounded once from its exact
+// decimal value at compile time.
+#define EXT(literal) (::soft::Extended::from_literal(#literal))
+namespace std {
+// std::fabs on an extended value, as for long double; it only clears the sign.
+constexpr soft::Extended fabs(soft::Extended v) { return soft::fabs(v); }
+}  // namespace std
 #else
 using extended = long double;
-#endif
-
 // A decimal constant with the 64-bit significand (nearest extended value,
 // not the nearest double): EXT(1e-6).
 #define EXT(literal) static_cast<extended>(literal##L)
+#endif
 
 // π to the 64-bit significand.
 inline constexpr extended pi_ext = EXT(3.14159265358979323846264338327950288);
@@ -23,11 +37,15 @@ inline constexpr extended pi_ext = EXT(3.14159265358979323846264338327950288);
 constexpr double to_double(extended v) { return static_cast<double>(v); }
 
 // Puts the x87 unit into 64-bit precision, rounding to nearest, all
-// exceptions masked. Called first thing in every program.
+// exceptions masked, in the x87 build; does nothing in the others. Called
+// first thing in every program.
 void set_arith_mode();
 
-// The x87 control word now in force (0 where there is no x87 unit).
+// The x87 control word now in force (0 where the build does not use x87).
 unsigned x87_control_word();
 
 // True when this build evaluates with the 64-bit significand.
 inline constexpr bool exact_arith = !NUMERIC_PLAIN_DOUBLE;
+
+// True when `extended` is the x87 unit's long double.
+inline constexpr bool x87_arith = !NUMERIC_PLAIN_DOUBLE && !NUMERIC_SOFT_EXTENDED;

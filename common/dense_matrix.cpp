@@ -3,20 +3,27 @@
 #include <cstdio>
 #include <cstdlib>
 
+void out_of_memory(std::size_t bytes) {
+  std::fprintf(stderr, "out of memory (%zu bytes)\n", bytes);
+  std::fflush(stdout);
+  std::_Exit(EXIT_FAILURE);
+}
+
 namespace {
 
 void* checked_alloc(std::size_t bytes) {
   void* p = std::malloc(bytes);
-  if (!p) {
-    std::fprintf(stderr, "out of memory (%zu bytes)\n", bytes);
-    std::exit(EXIT_FAILURE);
-  }
+  // malloc(0) may return a null pointer, and that is no failure: nothing is
+  // ever read through it, and free(nullptr) does nothing.
+  if (!p && bytes != 0) out_of_memory(bytes);
   return p;
 }
 
 }  // namespace
 
-double* alloc_doubles(int n) { return static_cast<double*>(checked_alloc(sizeof(double) * static_cast<std::size_t>(n))); }
+double* alloc_doubles(int n) {
+  return static_cast<double*>(checked_alloc(sizeof(double) * static_cast<std::size_t>(n)));
+}
 
 DenseMatrix alloc_row_pointers(int n) {
   return static_cast<DenseMatrix>(checked_alloc(sizeof(double*) * static_cast<std::size_t>(n)));

@@ -7,7 +7,14 @@
 // standard error and a non-zero status.
 #pragma once
 
+#include <cstddef>
+
 using DenseMatrix = double**;
+
+// A failed allocation of `bytes`: the message on standard error, what the
+// report has written so far flushed, exit status 1. Safe on any thread: it
+// runs no exit handlers while other threads may still be working.
+[[noreturn]] void out_of_memory(std::size_t bytes);
 
 // n doubles, uninitialised.
 double* alloc_doubles(int n);

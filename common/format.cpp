@@ -1,31 +1,54 @@
 #include "common/format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-int format_e15(double v, int exp_digits, char* buf) {
-  if (std::isnan(v)) return std::snprintf(buf, format_buffer_size, "NAN");
-  if (std::isinf(v)) return std::snprintf(buf, format_buffer_size, v < 0 ? "-INF" : "INF");
+namespace {
 
-  // glibc and MinGW's stdio both convert exactly (ties to even) but write at
-  // least two exponent digits; widen the exponent to the rule's minimum.
-  char tmp[format_buffer_size];
-  int len = std::snprintf(tmp, sizeof tmp, "%.15E", v);
-  const char* e = std::strchr(tmp, 'E');
-  int mant = static_cast<int>(e - tmp);
-  const char* digits = e + 2;
-  while (digits[0] == '0' && digits[1] != '\0') ++digits;  // strip to no padding
-  int have = len - static_cast<int>(digits - tmp);
-  int pad = exp_digits > have ? exp_digits - have : 0;
-
-  std::memcpy(buf, tmp, static_cast<std::size_t>(mant) + 2);  // mantissa, "E", sign
-  int n = mant + 2;
-  for (int i = 0; i < pad; ++i) buf[n++] = '0';
-  std::memcpy(buf + n, digits, static_cast<std::size_t>(have) + 1);
-  return n + have;
+// Copies the n characters of s into buf as snprintf would: truncated to
+// fit, always NUL-terminated when buf has room for anything.
+int put(std::span<char> buf, const char* s, std::size_t n) {
+  if (!buf.empty()) {
+    std::size_t m = std::min(n, buf.size() - 1);
+    std::memcpy(buf.data(), s, m);
+    buf[m] = '\0';
+  }
+  return static_cast<int>(n);
 }
 
-int format_fixed(double v, int decimals, char* buf) {
-  return std::snprintf(buf, format_buffer_size, "%.*f", decimals, v);
+}  // namespace
+
+int format_e15(double v, int exp_digits, std::span<char> buf) {
+  if (std::isnan(v)) return put(buf, "NAN", 3);
+  if (std::isinf(v)) return v < 0 ? put(buf, "-INF", 4) : put(buf, "INF", 3);
+
+  // to_chars rounds the exact binary value to 15 decimals, ties to even,
+  // whatever the locale and the rounding mode in force, and writes
+  // "[-]d.ddddddddddddddde[+-]dd[d]": at least two exponent digits.
+  char tmp[40];
+  char* end = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::scientific, 15).ptr;
+  char* e = std::find(tmp, end, 'e');
+  *e = 'E';
+  char* digits = e + 2;
+  std::size_t have = static_cast<std::size_t>(end - digits);
+  std::size_t want = static_cast<std::size_t>(std::clamp(exp_digits, 1, 3));
+  if (have < want) {
+    std::size_t pad = want - have;
+    std::memmove(digits + pad, digits, have);
+    std::memset(digits, '0', pad);
+    end += pad;
+  } else {
+    while (have > want && digits[0] == '0') {  // fewer than two digits wanted
+      std::memmove(digits, digits + 1, --have);
+      --end;
+    }
+  }
+  return put(buf, tmp, static_cast<std::size_t>(end - tmp));
+}
+
+int format_fixed(double v, int decimals, std::span<char> buf) {
+  return std::snprintf(buf.data(), buf.size(), "%.*f", decimals, v);
 }

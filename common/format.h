@@ -3,15 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 // Longest text any of the formats below writes, with its terminating NUL.
 inline constexpr std::size_t format_buffer_size = 400;  // "%.4lf" of the largest double needs 314
 
 // "%.15E": sign only when negative, 16 significant digits correctly rounded
 // from the exact binary value (ties to even), "E", the exponent's sign and
-// at least `exp_digits` exponent digits. Infinity and NaN are written "INF",
-// "-INF" and "NAN". Returns the length written to buf (format_buffer_size).
-int format_e15(double v, int exp_digits, char* buf);
+// at least `exp_digits` exponent digits (1 to 3; others are taken as the
+// nearer of the two). Infinity and NaN are written "INF",
+// "-INF" and "NAN". Writes at most buf.size() characters with the
+// terminating NUL, as snprintf does, and returns the length of the whole
+// text (at most 23).
+int format_e15(double v, int exp_digits, std::span<char> buf);
 
-// "%.Nlf" for N = decimals: fixed point, correctly rounded.
-int format_fixed(double v, int decimals, char* buf);
+// "%.Nlf" for N = decimals: fixed point, correctly rounded. Writes into buf
+// as snprintf does and returns the length of the whole text.
+int format_fixed(double v, int decimals, std::span<char> buf);

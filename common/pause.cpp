@@ -16,12 +16,15 @@ void closing_pause() {
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace {
 
 termios saved;
-volatile std::sig_atomic_t saved_valid = 0;
+// Read by the signal handler: only a lock-free atomic is safe there.
+std::atomic<bool> saved_valid{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Ctrl-C, kill or a hang-up while waiting: put the terminal back as it was,
 // then die of the same signal.
@@ -41,26 +44,29 @@ void closing_pause() {
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
 
   const int sigs[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  struct sigaction act {}, old[4];
+  struct sigaction act {
+  }, old[4];
   act.sa_handler = restore_and_reraise;
   sigemptyset(&act.sa_mask);
-  saved_valid = 1;
+  saved_valid = true;
   for (int i = 0; i < 4; ++i) sigaction(sigs[i], &act, &old[i]);
 
   termios raw = saved;
   raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  static const char prompt[] = "Press any key to continue . . . ";
-  (void)!write(STDOUT_FILENO, prompt, sizeof prompt - 1);
+  // Single-key mode first, then the prompt: whoever sees the prompt may
+  // press the key at once, and the flush in the switch cannot swallow it.
   if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0) {
+    static const char prompt[] = "Press any key to continue . . . ";
+    (void)!write(STDOUT_FILENO, prompt, sizeof prompt - 1);
     char c;
     (void)!read(STDIN_FILENO, &c, 1);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    (void)!write(STDOUT_FILENO, "\n", 1);
   }
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-  (void)!write(STDOUT_FILENO, "\n", 1);
 
-  saved_valid = 0;
+  saved_valid = false;
   for (int i = 0; i < 4; ++i) sigaction(sigs[i], &old[i], nullptr);
 }
 

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "common/arith.h"
+#include "common/dense_matrix.h"
+#include "common/encoding.h"
 #include "common/format.h"
 
 namespace {
@@ -27,8 +30,28 @@ bool take(const char*& p, const char* conv) {
   return true;
 }
 
+// Where this thread's output goes: standard output, or a task's buffer.
+thread_local std::string* capture = nullptr;
+
 // Failed writes (closed pipe, full disk) are ignored: the report goes on.
-void emit(const char* s, std::size_t n) { std::fwrite(s, 1, n, stdout); }
+// A Windows console is given characters, not bytes (encoding.h).
+void emit(const char* s, std::size_t n) {
+  if (capture) {
+    try {
+      capture->append(s, n);
+    } catch (const std::bad_alloc&) {
+      out_of_memory(capture->size() + n);
+    }
+    return;
+  }
+#ifdef _WIN32
+  if (console_output()) {
+    console_write(s, n);
+    return;
+  }
+#endif
+  std::fwrite(s, 1, n, stdout);
+}
 
 }  // namespace
 
@@ -43,9 +66,9 @@ void report_init(ExponentRule rule) {
   std::signal(SIGPIPE, SIG_IGN);
 #endif
   // The programs never change the variable, so one look-up serves every call.
-  exp_digits = rule == ExponentRule::environment
-                   ? exponent_digits_for(std::getenv("PRINTF_EXPONENT_DIGITS"))
-                   : 3;
+  exp_digits =
+      rule == ExponentRule::environment ? exponent_digits_for(std::getenv("PRINTF_EXPONENT_DIGITS")) : 3;
+  choose_text_form();
 }
 
 int report_exponent_digits() { return exp_digits; }
@@ -88,3 +111,7 @@ void report_puts(const char* text) {
 }
 
 void report_putchar(char c) { emit(&c, 1); }
+
+void report_capture(std::string* buffer) { capture = buffer; }
+
+void report_write(const std::string& text) { emit(text.data(), text.size()); }

@@ -2,6 +2,8 @@
 // output under the suite's number format, and the closing pause.
 #pragma once
 
+#include <string>
+
 // The minimum width of the exponent in "%.15E".
 enum class ExponentRule {
   three_digit,  // always at least 3 digits
@@ -9,8 +11,9 @@ enum class ExponentRule {
 };
 
 // Start-up of every program, before any arithmetic or output: sets the
-// arithmetic mode (arith.h), fixes the exponent rule, and makes a closed
-// pipe an ignored write error instead of a fatal signal.
+// arithmetic mode (arith.h), fixes the exponent rule, makes a closed pipe
+// an ignored write error instead of a fatal signal, and decides which form
+// of the message texts this run writes (encoding.h).
 void report_init(ExponentRule rule);
 
 // Writes `format` to standard output with its conversions replaced. Only
@@ -23,6 +26,17 @@ void report_puts(const char* text);
 
 // Writes one character.
 void report_putchar(char c);
+
+// Sends this thread's report output into `buffer`: while it is set,
+// report_printf, report_puts and report_putchar called on this thread append
+// to it instead of writing to standard output; nullptr goes back to
+// standard output. The target belongs to the calling thread alone, so
+// tasks on different threads never share one (common/runner.h). A buffer
+// that cannot grow ends the program as a failed allocation does.
+void report_capture(std::string* buffer);
+
+// Writes collected report output, unchanged, to this thread's target.
+void report_write(const std::string& text);
 
 // The pause at the end of every program. On Windows the command
 // interpreter's "pause"; elsewhere, when standard input and output are both

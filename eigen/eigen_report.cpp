@@ -1,16 +1,15 @@
 #include "eigen/eigen_report.h"
 
+#include <algorithm>
+
 #include "common/dense_matrix.h"
 #include "common/report.h"
 #include "eigen/jacobi.h"
 #include "eigen/messages.h"
 
-const double M[5][5] = {
-    {3, 2, 5, 4, 6}, {2, 1, 3, -7, 8}, {5, 3, 2, 5, -4}, {4, -7, 5, 1, 3}, {6, 8, -4, 3, 8},
-};
+namespace eigen {
 
-void eigen_report(const double M0[5][5], double eps, int limit) {
-  const int n = 5;
+void eigen_report(const double M0[n][n], double eps, int limit) {
   DenseMatrix A = alloc_row_pointers(n);
   DenseMatrix V = alloc_row_pointers(n);
   double* lambda = alloc_doubles(n);
@@ -20,7 +19,7 @@ void eigen_report(const double M0[5][5], double eps, int limit) {
   }
   for (int i = 0; i < n; ++i) {
     lambda[i] = 0;
-    for (int j = 0; j < n; ++j) A[i][j] = M0[i][j];
+    std::copy_n(M0[i], n, A[i]);
   }
 
   const int ok = jacobi_run(A, n, eps, lambda, V, limit);
@@ -43,3 +42,5 @@ void eigen_report(const double M0[5][5], double eps, int limit) {
 
   if (!ok) report_puts(MSG_FAILED);
 }
+
+}  // namespace eigen

@@ -4,6 +4,7 @@
 
 #include "common/arith.h"
 
+namespace eigen {
 namespace {
 
 // The off-diagonal sum of squares over both triangles, row by row; the
@@ -90,3 +91,5 @@ int jacobi_run(DenseMatrix A, int n, double eps, double* lambda, DenseMatrix V, 
   free_doubles(w);
   return k <= limit ? 1 : 0;
 }
+
+}  // namespace eigen

@@ -6,7 +6,7 @@
 
 int main() {
   report_init(ExponentRule::three_digit);
-  eigen_report(M, 1e-7, jacobi_limit);
+  eigen::eigen_report(eigen::M, eigen::eps, eigen::jacobi_limit);
   closing_pause();
   return 0;
 }

@@ -1,16 +1,18 @@
 // lsq_trig_fit: least-squares fit of y = a*sin t + b*cos t to ten points,
 // normal equations solved by Cramer's rule; prints a, b and the mean
 // squared error.
+#include <algorithm>
+
 #include "common/report.h"
+#include "fitting/problem.h"
 #include "fitting/trig_fit.h"
 
 int main() {
+  using namespace fitting;
   report_init(ExponentRule::three_digit);
-  double t[10], y[10];
-  for (int i = 0; i < 10; ++i) {
-    t[i] = t_table[i];
-    y[i] = y_table[i];
-  }
+  double t[points], y[points];
+  std::copy_n(t_table, points, t);
+  std::copy_n(y_table, points, y);
   double g11, g12, g21, g22, h1, h2;
   normal_equations(t, y, g11, g12, g21, g22, h1, h2);
   double a, b;

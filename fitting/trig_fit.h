@@ -3,28 +3,30 @@
 #pragma once
 
 #include "common/arith.h"
+#include "fitting/problem.h"
 
-// The ten built-in points: abscissae t (arguments of sin and cos) and
-// measured values y.
-inline constexpr double t_table[10] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5};
-inline constexpr double y_table[10] = {1.284, 1.648, 2.117, 2.718, 3.427,
-                                       2.798, 3.534, 4.456, 5.465, 5.894};
+namespace fitting {
 
-// The model a*sin t + b*cos t. Returned unrounded (extended); the caller
+// f: the model a*sin t + b*cos t. Returned unrounded (extended); the caller
 // rounds it where it stores it.
 extended f(double a, double b, double t);
 
-// Mean squared error of the model with coefficients a, b over the ten points
-// t[0..10), y[0..10).
+// MSE: the mean squared error of the model with coefficients a, b over the
+// points t[0..points), y[0..points).
 double MSE(double a, double b, const double* t, const double* y);
 
-// The normal equations of the fit over the ten points t[0..10), y[0..10):
-// out g11, g12, g21, g22 (the 2x2 matrix, row by row; g12 and g21 summed
-// separately) and h1, h2 (the right-hand side).
-void normal_equations(const double* t, const double* y, double& g11, double& g12, double& g21,
-                      double& g22, double& h1, double& h2);
+// The normal equations of the fit over the points t[0..points),
+// y[0..points): out g11, g12, g21, g22 (the 2x2 matrix, row by row; g12 and
+// g21 summed separately) and h1, h2 (the right-hand side).
+void normal_equations(const double* t, const double* y, double& g11, double& g12, double& g21, double& g22,
+                      double& h1, double& h2);
 
-// Cramer's rule for g11*a + g12*b = h1, g21*a + g22*b = h2: out a and b.
-// The determinant is not checked against zero.
-void cramer(double g11, double g12, double g21, double g22, double h1, double h2, double& a,
-            double& b);
+// cramer: Cramer's rule for g11*a + g12*b = h1, g21*a + g22*b = h2.
+//   g11, g12, g21, g22  in   the matrix, row by row
+//   h1, h2              in   the right-hand side
+//   a, b                out  the solution
+// Failure: none is detected. A zero determinant is divided by: a and b are
+// then infinities or NaNs.
+void cramer(double g11, double g12, double g21, double g22, double h1, double h2, double& a, double& b);
+
+}  // namespace fitting

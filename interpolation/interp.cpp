@@ -1,9 +1,13 @@
 #include "interpolation/interp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/dense_matrix.h"
+#include "common/runner.h"
 
+namespace interp {
 namespace {
 
 using NodeFn = double (*)(int i, int n);
@@ -51,15 +55,14 @@ double L(NodeFn xk, int n, double x) {
   return s;
 }
 
-double MAX(NodeFn xk, int n) {
+double MAX(NodeFn xk, int n, int first, int last) {
   double* t = nodes(xk, n);
   double m = 0;
-  for (int i0 = 0; i0 <= 500; i0 += kBatch) {
-    const int count = i0 + kBatch <= 501 ? kBatch : 501 - i0;
+  for (int i0 = first; i0 < last; i0 += kBatch) {
+    const int count = i0 + kBatch <= last ? kBatch : last - i0;
     double x[kBatch], s[kBatch];
     for (int k = 0; k < count; ++k) x[k] = y(i0 + k);
     lagrange(t, n, x, count, s);
-    // In increasing i, so a tie keeps the first point.
     for (int k = 0; k < count; ++k) {
       const double e = to_double(extended(f(x[k])) - s[k]);
       if (std::fabs(e) > m) m = std::fabs(e);
@@ -67,6 +70,17 @@ double MAX(NodeFn xk, int n) {
   }
   free_doubles(t);
   return m;
+}
+
+NodeFn node_fn(Nodes family) { return family == Nodes::equally_spaced ? x1 : x2; }
+
+// Samples per task for n intervals: an evaluation costs about n(n + 1)
+// ratios, so 32 samples at n = 40 and as many ratios elsewhere, in whole
+// batches.
+int block_samples(int n) {
+  const int ratios = 32 * 40 * 41;
+  const int count = (ratios / std::max(1, n * (n + 1)) + kBatch - 1) / kBatch * kBatch;
+  return count < kBatch ? kBatch : count > samples ? samples : count;
 }
 
 }  // namespace
@@ -89,8 +103,44 @@ double L2(int n, double x) { return L(x2, n, x); }
 
 // Extended steps: in double, i*10/500 - 5 misses the nearest double for
 // some i (y(28) would be the neighbour of -4.44).
-double y(int i) { return to_double(extended(i * 10) / 500 - 5); }
+double y(int i) { return to_double(extended(i * 10) / last_sample - 5); }
 
-double MAX1(int n) { return MAX(x1, n); }
+double MAX1(int n) { return MAX(x1, n, 0, samples); }
 
-double MAX2(int n) { return MAX(x2, n); }
+double MAX2(int n) { return MAX(x2, n, 0, samples); }
+
+double max_error_part(Nodes family, int n, int first, int last) {
+  return MAX(node_fn(family), n, first, last);
+}
+
+void max_errors(std::span<const int> ns, std::span<double> max1, std::span<double> max2) {
+  struct Block {
+    Nodes family;
+    std::size_t j;
+    int first, last;
+    double m;
+  };
+  // The largest n first, so that the longest tasks start first.
+  std::vector<Block> blocks;
+  for (std::size_t j = ns.size(); j-- > 0;) {
+    const int step = block_samples(ns[j]);
+    for (Nodes family : {Nodes::equally_spaced, Nodes::chebyshev}) {
+      for (int first = 0; first < samples; first += step) {
+        blocks.push_back({family, j, first, first + step < samples ? first + step : samples, 0});
+      }
+    }
+  }
+  run_tasks(static_cast<int>(blocks.size()), [&](int b) {
+    Block& c = blocks[static_cast<std::size_t>(b)];
+    c.m = max_error_part(c.family, ns[c.j], c.first, c.last);
+  });
+  // Each maximum over its blocks in sample order (the order of the table),
+  // as the loop over all samples takes it.
+  for (std::size_t j = 0; j < ns.size(); ++j) max1[j] = max2[j] = 0;
+  for (const Block& c : blocks) {
+    double& m = (c.family == Nodes::equally_spaced ? max1 : max2)[c.j];
+    if (c.m > m) m = c.m;
+  }
+}
+
+}  // namespace interp

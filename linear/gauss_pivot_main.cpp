@@ -2,18 +2,17 @@
 // partial pivoting.
 #include "common/report.h"
 #include "linear/gewpp.h"
-#include "linear/test_system9.h"
+#include "linear/print.h"
+#include "linear/problem.h"
 
 int main() {
+  using namespace linear;
   report_init(ExponentRule::three_digit);
-  // One contiguous array, row length 9; entry (i, j) at 9*i + j.
-  double M[81];
-  double b[9];
-  for (int i = 0; i < 9; ++i) {
-    for (int j = 0; j < 9; ++j) M[9 * i + j] = TestSystem9::A[i][j];
-    b[i] = TestSystem9::b[i];
-  }
-  GEWPP(M, b, 9);
+  // One contiguous array; entry (i, j) at row_length * i + j.
+  double M[row_length * row_length];
+  double b[TestSystem9::n];
+  TestSystem9::load(M, row_length, b);
+  GEWPP(M, b, TestSystem9::n);
   Print(b);
   closing_pause();
   return 0;

@@ -4,14 +4,11 @@
 #include <utility>
 
 #include "common/arith.h"
-#include "common/report.h"
 
+namespace linear {
 namespace {
 
-// The row length is fixed whatever n is.
-constexpr int stride = 9;
-
-inline int at(int i, int j) { return stride * i + j; }
+inline int at(int i, int j) { return row_length * i + j; }
 
 }  // namespace
 
@@ -40,6 +37,4 @@ void GEWPP(double* M, double* b, int n) {
   }
 }
 
-void Print(const double* x) {
-  for (int k = 1; k <= 9; ++k) report_printf("x%d=%.15E\n", k, x[k - 1]);
-}
+}  // namespace linear

@@ -1,18 +1,29 @@
 // Iterative solution of A x = b: Gauss-Seidel and SOR sweeps, the
 // maximum-norm stopping measure, and the choice of the best relaxation factor.
-//
-// A is a DenseMatrix of order n (row pointers) with a non-zero diagonal.
-// A, b and the start vector x0 are only read; every call iterates on a copy
-// of x0 of its own.
 #pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace linear {
 
 // Inftynum: the infinity-norm distance max |x[i] - y[i]| over i < n (0 when
 // n <= 0). A NaN difference never becomes the maximum.
 double Inftynum(const double* x, const double* y, int n);
 
 // GS: Gauss-Seidel iteration from x0 until two successive iterates differ
-// by less than eps (Inftynum), at most N - 1 sweeps. Writes the sweep count
-// (N when the test never succeeded) and the last iterate.
+// by less than eps (Inftynum), at most N - 1 sweeps; then writes the sweep
+// count and the last iterate.
+//   A    in  n row pointers, each to n doubles; the diagonal is non-zero
+//   b    in  n doubles, the right-hand side
+//   x0   in  n doubles, the start vector
+//   n    in  the order, n >= 1
+//   eps  in  the tolerance of the stopping test (strict: d < eps)
+//   N    in  the iteration limit; N <= 1 makes no sweep
+// A, b and x0 are only read; the call iterates on a copy of x0 of its own.
+// Failure: not reported as such: the count written is N when the test never
+// succeeded. A zero diagonal entry is not guarded against.
 void GS(const double* const* A, const double* b, const double* x0, int n, double eps, int N);
 
 // One SOR sweep with factor omega on the iterate x (n values, in/out): first
@@ -21,17 +32,38 @@ void GS(const double* const* A, const double* b, const double* x0, int n, double
 // row, leaving the rows after it unchanged; returns -1 when no row does.
 int SORSweep(const double* const* A, const double* b, double* x, double* x_prev, int n, double omega);
 
-// SOR: successive over-relaxation with factor omega from x0, stopped as GS is
-// or by the divergence guard of SORSweep. Writes a line break, then either
-// the sweep count and the solution or the non-convergence line. Returns the
-// count (1 ... N-1), or N when the run did not converge.
+// SOR: successive over-relaxation with factor omega from x0, stopped as GS
+// is or by the divergence guard of SORSweep; writes a line break, then
+// either the sweep count and the solution or the non-convergence line.
+//   A, b, x0, n, eps, N  as for GS
+//   omega                in  the relaxation factor
+// Returns the sweep count, 1 ... N-1.
+// Failure: returns N, and the line says the iteration does not converge,
+// when the limit is reached or the guard trips.
 int SOR(const double* const* A, const double* b, const double* x0, int n, double eps, int N, double omega);
+
+// The relaxation factor k/50 of iter_solve, divided in the evaluation
+// precision and stored as a double.
+double omega_of(int k);
+
+// The runs of iter_solve side by side on the workers of common/runner.h:
+// GS, and SOR with omega_of(k) for k = 1 ... counts.size() - 1, each run
+// writing its report into a buffer of its own.
+//   A, b, x0, n, eps, N  as for GS, for every run
+//   counts               out  counts[k] the result of SOR for omega_of(k);
+//                             counts[0] is not written
+// Returns the reports: GS's first, then SOR's for k = 1, 2, ..., for the
+// caller to write in the order of its report.
+std::vector<std::string> GS_and_SOR_runs(const double* const* A, const double* b, const double* x0, int n,
+                                         double eps, int N, std::span<int> counts);
 
 // FINDM: the index in 1 ... count-1 of the first smallest counts[i]
 // (count >= 2); counts[0] is not looked at.
 int FINDM(const int* counts, int count);
 
 // Writes the best factor of a table of SOR results, counts[k] for
-// omega = k/50 (k = 1 ... count-1), as "omega=k/50=...". When every run hit
-// the limit N, no factor is best and the line says so instead.
-void PrintBest(const int* counts, int count, int N);
+// omega_of(k) (k = 1 ... counts.size() - 1), as "omega=k/50=...". When every
+// run hit the limit N, no factor is best and the line says so instead.
+void PrintBest(std::span<const int> counts, int N);
+
+}  // namespace linear

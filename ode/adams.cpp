@@ -1,6 +1,10 @@
 #include "ode/adams.h"
 
+namespace ode {
+
 double Adams(RHS F, double a, double b, int n, double y0) {
+  // No step, no step size: h = (b - a)/0 would raise a division by zero.
+  if (n <= 0) return y0;
   const double h = to_double((extended(b) - a) / n);
   const extended H = h;
   double x = a;
@@ -34,3 +38,5 @@ double Adams(RHS F, double a, double b, int n, double y0) {
   }
   return yn;
 }
+
+}  // namespace ode

@@ -4,18 +4,18 @@
 #include "ode/adams.h"
 #include "ode/messages.h"
 #include "ode/order.h"
+#include "ode/problem.h"
 
+namespace ode {
 namespace {
 
 // One block of four lines: for each h, the error with n steps and the
 // order from n and 2n steps.
 void block(Integrator I, double (*O)(RHS, double, double, int, double, double, double)) {
-  const double a = 0, b = 1.5, y0 = 3;
-  const double u = 0.6857142857142857;  // 24/35
-  double h = 0.1;
-  for (int k = 0; k < 4; ++k) {
+  double h = h0;
+  for (int k = 0; k < step_sizes; ++k) {
     const int n = steps(a, b, h);
-    const double ok = O(f, a, b, n, y0, 2.0, u);
+    const double ok = O(f, a, b, n, y0, r, u);
     const double y = I(f, a, b, n, y0);
     const double err = to_double(extended(u) - y);
     report_printf("h=%.4lf, err=%.15E, ok=%.15E\n", h, err, ok);
@@ -24,8 +24,10 @@ void block(Integrator I, double (*O)(RHS, double, double, int, double, double, d
 }
 
 }  // namespace
+}  // namespace ode
 
 int main() {
+  using namespace ode;
   report_init(ExponentRule::three_digit);
   report_puts(MSG_RK_HEADING);
   block(RK, ORK);

@@ -4,6 +4,8 @@
 
 #include "ode/adams.h"
 
+namespace ode {
+
 double Order(Integrator I, RHS F, double a, double b, int n, double y0, double r, double u) {
   const double e1 = to_double(extended(u) - I(F, a, b, n, y0));
   const int m = static_cast<int>(extended(r) + 0.5);
@@ -23,3 +25,5 @@ double OAdams(RHS F, double a, double b, int n, double y0, double r, double u) {
 }
 
 int steps(double a, double b, double h) { return static_cast<int>((extended(b) - a) / h + 0.5); }
+
+}  // namespace ode

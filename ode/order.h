@@ -4,6 +4,8 @@
 
 #include "ode/rk.h"
 
+namespace ode {
+
 // An integrator with the arguments of RK and Adams.
 using Integrator = double (*)(RHS F, double a, double b, int n, double y0);
 
@@ -21,3 +23,5 @@ double OAdams(RHS F, double a, double b, int n, double y0, double r, double u);
 // The number of steps of length h from a to b: (b - a)/h + 0.5 truncated,
 // since (b - a)/h may lie just below the whole number.
 int steps(double a, double b, double h);
+
+}  // namespace ode

@@ -1,6 +1,6 @@
 #include "ode/rk.h"
 
-extended f(double x, double y) { return -extended(x) * x * y * y; }
+namespace ode {
 
 double RKstep(RHS F, double x, double y, double h) {
   const extended H = h;
@@ -14,6 +14,8 @@ double RKstep(RHS F, double x, double y, double h) {
 }
 
 double RK(RHS F, double a, double b, int n, double y0) {
+  // No step, no step size: h = (b - a)/0 would raise a division by zero.
+  if (n <= 0) return y0;
   const double h = to_double((extended(b) - a) / n);
   double x = a;
   double y = y0;
@@ -24,3 +26,5 @@ double RK(RHS F, double a, double b, int n, double y0) {
   }
   return y;
 }
+
+}  // namespace ode

@@ -1,5 +1,11 @@
 #include "series/psi.h"
 
+#include <vector>
+
+#include "common/runner.h"
+
+namespace series {
+
 namespace {
 
 // 10^-6 with a 64-bit significand: 1/1,000,000 rounds exactly onto it, so
@@ -11,18 +17,49 @@ constexpr extended threshold = EXT(1e-6);
 // 64-bit significand; only the quotient is rounded.
 inline double term(extended r, int k, double x) { return to_double(r / (k + extended(x))); }
 
-}  // namespace
-
-double pk(int k, double x) { return term(EXT(1.0) / k, k, x); }
-
-int psi_sums(const double* xs, int n, double* s) {
-  for (int i = 0; i < n; ++i) s[i] = 0;
-  // The stopping test is the same for every x, so one pass over k serves
-  // all sums; each sum still adds its terms in increasing k, and the
-  // independent chains of additions overlap in the pipeline.
+// The sums for xs into s; returns the number of terms of each. One sum is
+// a single chain of rounded additions. Several share one pass over k: the
+// stopping test is the same for every x, each sum still adds its terms in
+// increasing k, and the independent chains overlap in the pipeline.
+int psi_group(std::span<const double> xs, std::span<double> s) {
+  const int n = static_cast<int>(xs.size());
   int k = 1;
+  if (n == 1) {
+    const double x = xs[0];
+    double t = 0;
+    for (extended r; (r = EXT(1.0) / k) > threshold; ++k) t = to_double(t + extended(term(r, k, x)));
+    s[0] = t;
+    return k - 1;
+  }
+  for (int i = 0; i < n; ++i) s[i] = 0;
   for (extended r; (r = EXT(1.0) / k) > threshold; ++k) {
     for (int i = 0; i < n; ++i) s[i] = to_double(s[i] + extended(term(r, k, xs[i])));
   }
   return k - 1;
 }
+
+}  // namespace
+
+double pk(int k, double x) { return term(EXT(1.0) / k, k, x); }
+
+double psi_sum(double x) {
+  double s;
+  psi_group({&x, 1}, {&s, 1});
+  return s;
+}
+
+int psi_sums(std::span<const double> xs, std::span<double> s) {
+  // Task g sums xs[first(g) .. first(g + 1)): consecutive runs whose
+  // lengths differ by one at most.
+  const int n = static_cast<int>(xs.size());
+  const int groups = worker_count(n);
+  auto first = [&](int g) { return static_cast<std::size_t>(static_cast<long long>(n) * g / groups); };
+  std::vector<int> terms(static_cast<std::size_t>(groups));
+  run_tasks(groups, [&](int g) {
+    const std::size_t i = first(g), m = first(g + 1) - i;
+    terms[static_cast<std::size_t>(g)] = psi_group(xs.subspan(i, m), s.subspan(i, m));
+  });
+  return terms[0];
+}
+
+}  // namespace series

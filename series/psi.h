@@ -1,13 +1,27 @@
 // Partial sums of psi(x) = sum over k >= 1 of 1/(k(k+x)).
 #pragma once
 
+#include <span>
+
 #include "common/arith.h"
 
-// The k-th term 1/(k(k+x)), as (1/k)/(k+x) in extended, rounded on return.
+namespace series {
+
+// pk: the k-th term 1/(k(k+x)), k >= 1, as (1/k)/(k+x) in extended, rounded
+// on return.
 double pk(int k, double x);
 
-// The summation of the program for the n values xs[0..n): for each x, the
-// terms k = 1, 2, ... while 1/k exceeds 10^-6 (999,999 of them), added in
-// that order into one double. Writes the sums to s[0..n); returns the number
-// of terms per sum.
-int psi_sums(const double* xs, int n, double* s);
+// One sum of the program: the terms k = 1, 2, ... while 1/k exceeds 10^-6
+// (999,999 of them), added in that order into one double.
+double psi_sum(double x);
+
+// The summation of the program for the values xs, each sum as psi_sum
+// gives it. The sums run side by side on the workers of common/runner.h,
+// one task per x; with fewer workers than values, a task takes a run of
+// consecutive x and adds their terms in one pass over k.
+//   xs  in   the values of x
+//   s   out  the sums, s[i] for xs[i]; as long as xs
+// Returns the number of terms per sum.
+int psi_sums(std::span<const double> xs, std::span<double> s);
+
+}  // namespace series

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,28 @@ TEST(FormatE15, NotFinite) {
   EXPECT_EQ(e15(std::numeric_limits<double>::quiet_NaN()), "NAN");
 }
 
+TEST(FormatE15, SizedBuffer) {
+  // Cut to the room given, NUL-terminated, and the whole length returned, as
+  // snprintf does; bytes past the room are left alone.
+  const struct {
+    std::size_t room;
+    const char* want;
+  } cases[] = {
+      {0, "######"}, {1, ""}, {5, "-1.0"}, {23, "-1.000000000000000E+00"}, {24, "-1.000000000000000E+000"},
+  };
+  for (const auto& c : cases) {
+    char buf[32];
+    std::memset(buf, '#', sizeof buf);
+    buf[31] = '\0';
+    if (c.room == 0) buf[6] = '\0';
+    EXPECT_EQ(format_e15(-1.0, 3, std::span<char>(buf, c.room)), 23) << c.room;
+    EXPECT_STREQ(buf, c.want) << c.room;
+    if (c.room > 0) {
+      EXPECT_EQ(buf[c.room], '#') << c.room;
+    }
+  }
+}
+
 // ---- An independent conversion: exact decimal expansion with big integers.
 
 using Big = std::vector<std::uint32_t>;  // base 1e9, least significant limb first
@@ -207,7 +230,8 @@ TEST(FormatE15, MillionRandomBitPatterns) {
     if (!std::isfinite(v)) continue;
     ++checked;
     std::string got = e15(v), want = exact_e15(v);
-    if (got != want && ++mismatches <= 10) ADD_FAILURE() << "bits " << std::hex << bits << ": " << got << " vs " << want;
+    if (got != want && ++mismatches <= 10)
+      ADD_FAILURE() << "bits " << std::hex << bits << ": " << got << " vs " << want;
   }
   EXPECT_EQ(mismatches, 0);
 }
@@ -218,9 +242,9 @@ TEST(FormatFixed, Cases) {
     int decimals;
     const char* want;
   } cases[] = {
-      {1, 2, "1.00"},        {0.02, 2, "0.02"},      {1.18, 2, "1.18"},  {1.98, 2, "1.98"},
-      {0.0125, 4, "0.0125"}, {0.1, 4, "0.1000"},     {0.05, 4, "0.0500"}, {0.025, 4, "0.0250"},
-      {-0.5, 2, "-0.50"},    {0.125, 2, "0.12"},  // exact tie goes to even
+      {1, 2, "1.00"},         {0.02, 2, "0.02"},  {1.18, 2, "1.18"},   {1.98, 2, "1.98"},
+      {0.0125, 4, "0.0125"},  {0.1, 4, "0.1000"}, {0.05, 4, "0.0500"}, {0.025, 4, "0.0250"},
+      {-0.5, 2, "-0.50"},     {0.125, 2, "0.12"},  // exact tie goes to even
       {123.456, 2, "123.46"},
   };
   for (const auto& c : cases) EXPECT_EQ(fixed(c.v, c.decimals), c.want) << c.v;

@@ -2,6 +2,7 @@
 // reaches its standard output, standard error and exit status.
 //
 //   report_check bytes EXE GOLDEN gbk|utf8 exact|plain fixed|env3|env2
+//   report_check terminal-text EXE GOLDEN gbk|utf8 exact|plain
 //   report_check closed-pipe EXE
 //   report_check full-disk EXE
 //   report_check terminal EXE
@@ -16,7 +17,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,13 +47,82 @@ struct Run {
   int status = -1;
 };
 
-enum class Out { pipe, closed_pipe, dev_full };
+// Where the program's standard output goes: a pipe, a regular file, a
+// pseudo-terminal (which passes bytes through unchanged), a pipe whose
+// reader has gone, or /dev/full.
+enum class Out { pipe, file, terminal, closed_pipe, dev_full };
 
-// Runs exe with stdin from /dev/null; env_value nullopt unsets the exponent variable.
-Run run(const char* exe, const std::vector<std::string>& args, std::optional<std::string> env_value,
-        Out mode = Out::pipe) {
+// Variables set (a value) or removed (nullopt) in the program's environment.
+using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// The locale variables of a run: LC_ALL, LC_CTYPE and LANG removed, then
+// each "NAME=value" of `set` given.
+Env locale(std::initializer_list<const char*> set) {
+  Env env{{"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt}, {"LANG", std::nullopt}};
+  for (std::string a : set) {
+    std::size_t eq = a.find('=');
+    env.emplace_back(a.substr(0, eq), a.substr(eq + 1));
+  }
+  return env;
+}
+
+std::string describe(const Env& env) {
+  std::string s;
+  for (const auto& [name, value] : env) {
+    if (value) s += (s.empty() ? "" : " ") + name + "=\"" + *value + "\"";
+  }
+  return s.empty() ? "no locale variables" : s;
+}
+
+// Reads every fd of `fds` to its end into the string beside it; false when
+// the program is still writing after 60 s.
+bool read_all(pid_t pid, std::vector<std::pair<int, std::string*>> fds) {
+  std::vector<pollfd> p;
+  for (const auto& f : fds) p.push_back({f.first, POLLIN, 0});
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!p.empty()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      return false;
+    }
+    if (poll(p.data(), p.size(), 1000) <= 0) continue;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      if (!p[i].revents) continue;
+      char buf[65536];
+      // A pty master reports the end (all slaves closed) as EIO.
+      ssize_t n = read(p[i].fd, buf, sizeof buf);
+      if (n <= 0) {
+        close(p[i].fd);
+        p.erase(p.begin() + static_cast<long>(i));
+        fds.erase(fds.begin() + static_cast<long>(i));
+        break;
+      }
+      fds[i].second->append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  return true;
+}
+
+// Runs exe with stdin from /dev/null, `env` applied over the inherited
+// environment and standard output sent to `mode`.
+Run run(const char* exe, const std::vector<std::string>& args, const Env& env, Out mode = Out::pipe) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) std::exit(2);
+  int master = -1, slave = -1, file = -1;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string file_name = std::string(tmp && *tmp ? tmp : "/tmp") + "/report_check.XXXXXX";
+  if (mode == Out::terminal) {
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::exit(2);
+    // No "\n" to "\r\n" on the way: the bytes arrive as the program wrote them.
+    termios t;
+    tcgetattr(slave, &t);
+    t.c_oflag &= static_cast<tcflag_t>(~OPOST);
+    tcsetattr(slave, TCSANOW, &t);
+  } else if (mode == Out::file) {
+    file = mkstemp(file_name.data());
+    if (file < 0) std::exit(2);
+    unlink(file_name.c_str());
+  }
   pid_t pid = fork();
   if (pid == 0) {
     int in = open("/dev/null", O_RDONLY);
@@ -58,13 +130,25 @@ Run run(const char* exe, const std::vector<std::string>& args, std::optional<std
     if (mode == Out::dev_full) {
       int full = open("/dev/full", O_WRONLY);
       dup2(full, 1);
+    } else if (mode == Out::terminal) {
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, 1);
+    } else if (mode == Out::file) {
+      dup2(file, 1);
     } else {
       dup2(out[1], 1);
     }
     dup2(err[1], 2);
     close(out[0]), close(out[1]), close(err[0]), close(err[1]);
-    if (env_value) setenv("PRINTF_EXPONENT_DIGITS", env_value->c_str(), 1);
-    else unsetenv("PRINTF_EXPONENT_DIGITS");
+    if (master >= 0) close(master), close(slave);
+    if (file >= 0) close(file);
+    for (const auto& [name, value] : env) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
     std::vector<char*> argv{const_cast<char*>(exe)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -72,31 +156,26 @@ Run run(const char* exe, const std::vector<std::string>& args, std::optional<std
     _exit(127);
   }
   close(out[1]), close(err[1]);
-  if (mode == Out::closed_pipe) close(out[0]);
   Run r;
-  std::vector<pollfd> fds{{err[0], POLLIN, 0}};
-  if (mode != Out::closed_pipe) fds.push_back({out[0], POLLIN, 0});
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!fds.empty()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      fail("program did not finish within 60 s (waiting for input?)");
-      break;
-    }
-    if (poll(fds.data(), fds.size(), 1000) <= 0) continue;
-    for (std::size_t i = 0; i < fds.size(); ++i) {
-      if (!fds[i].revents) continue;
-      char buf[65536];
-      ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n <= 0) {
-        close(fds[i].fd);
-        fds.erase(fds.begin() + static_cast<long>(i));
-        break;
-      }
-      (fds[i].fd == err[0] ? r.err : r.out).append(buf, static_cast<std::size_t>(n));
-    }
+  std::vector<std::pair<int, std::string*>> fds{{err[0], &r.err}};
+  if (mode == Out::terminal) {
+    close(slave);
+    close(out[0]);
+    fds.emplace_back(master, &r.out);
+  } else if (mode == Out::pipe) {
+    fds.emplace_back(out[0], &r.out);
+  } else {
+    close(out[0]);
   }
+  if (!read_all(pid, fds)) fail("program did not finish within 60 s (waiting for input?)");
   waitpid(pid, &r.status, 0);
+  if (mode == Out::file) {
+    lseek(file, 0, SEEK_SET);
+    char buf[65536];
+    ssize_t n;
+    while ((n = read(file, buf, sizeof buf)) > 0) r.out.append(buf, static_cast<std::size_t>(n));
+    close(file);
+  }
   return r;
 }
 
@@ -120,7 +199,8 @@ std::string read_file(const char* path) {
 std::string first_difference(const std::string& got, const std::string& want) {
   std::size_t i = 0;
   while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
-  std::size_t line = 1 + static_cast<std::size_t>(std::count(want.begin(), want.begin() + static_cast<long>(i), '\n'));
+  std::size_t line =
+      1 + static_cast<std::size_t>(std::count(want.begin(), want.begin() + static_cast<long>(i), '\n'));
   std::ostringstream s;
   s << "first difference at byte " << i << " (line " << line << "): got \"" << got.substr(i, 40)
     << "\", want \"" << want.substr(i, 40) << "\"";
@@ -145,13 +225,82 @@ int check_bytes(const char* exe, const char* golden, const std::string& encoding
   } else {
     envs = {std::nullopt, "2"};
   }
-  for (const auto& env : envs) {
+  // Off a terminal the locale changes nothing: the stored bytes, always.
+  const struct {
+    Env locale;
+    Out out;
+    const char* where;
+  } outputs[] = {
+      {locale({"LC_ALL=C"}), Out::pipe, "pipe"},
+      {locale({"LANG=C.UTF-8"}), Out::pipe, "pipe"},
+      {locale({"LANG=C.UTF-8"}), Out::file, "file"},
+  };
+  for (const auto& value : envs) {
     for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"-h", "extra args"}}) {
-      std::string what = std::string("PRINTF_EXPONENT_DIGITS=") + (env ? "\"" + *env + "\"" : "unset") +
-                         (args.empty() ? "" : ", with arguments");
-      Run r = run(exe, args, env);
-      expect_clean_exit(r, what);
-      if (r.out != want) fail(what + ": report differs from " + golden + ": " + first_difference(r.out, want));
+      for (const auto& o : outputs) {
+        std::string what = std::string(o.where) + ", " + describe(o.locale) +
+                           ", PRINTF_EXPONENT_DIGITS=" + (value ? "\"" + *value + "\"" : "unset") +
+                           (args.empty() ? "" : ", with arguments");
+        Env env = o.locale;
+        env.emplace_back("PRINTF_EXPONENT_DIGITS", value);
+        Run r = run(exe, args, env, o.out);
+        expect_clean_exit(r, what);
+        if (r.out != want)
+          fail(what + ": report differs from " + golden + ": " + first_difference(r.out, want));
+      }
+    }
+  }
+  return failures ? 1 : 0;
+}
+
+// Every run of a number replaced by one "0": the plain-double build may
+// differ in the last digits, and in the length of a count.
+std::string without_numbers(const std::string& s) { return std::regex_replace(s, std::regex("[0-9]+"), "0"); }
+
+// The report written to a terminal: the locale's LC_CTYPE decides between
+// the stored forms (the default build), or it is UTF-8 always (the UTF-8
+// build).
+int check_terminal_text(const char* exe, const char* golden, const std::string& encoding,
+                        const std::string& arith) {
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) {
+    std::puts("skipped: no C.UTF-8 locale on this system (locale -a)");
+    return 77;
+  }
+  std::setlocale(LC_CTYPE, "C");
+  const std::string gbk = read_file(golden), utf8 = gbk_to_utf8(gbk);
+  const bool utf8_build = encoding == "utf8";
+  struct Case {
+    Env locale;
+    bool utf8;  // the UTF-8 text; else the build's stored bytes
+  };
+  std::vector<Case> cases = {
+      {locale({"LANG=C.UTF-8"}), true},
+      {locale({"LC_ALL=C.UTF-8"}), true},
+      // Only the character set of LC_CTYPE counts, wherever it comes from.
+      {locale({"LANG=C", "LC_CTYPE=C.UTF-8"}), true},
+      {locale({"LANG=C.UTF-8", "LC_ALL=C"}), false},
+      {locale({"LC_ALL=C"}), false},
+      {locale({"LC_ALL=POSIX"}), false},
+      {locale({}), false},
+  };
+  // Chinese locales, where the system has them, read the GBK bytes.
+  for (const char* name : {"zh_CN.GBK", "zh_CN.GB18030", "zh_CN.GB2312"}) {
+    if (std::setlocale(LC_CTYPE, name))
+      cases.push_back({locale({(std::string("LC_ALL=") + name).c_str()}), false});
+  }
+  std::setlocale(LC_CTYPE, "C");
+  for (const auto& [loc, utf8_case] : cases) {
+    std::string what = "terminal, " + describe(loc);
+    Env env = loc;
+    env.emplace_back("PRINTF_EXPONENT_DIGITS", std::nullopt);
+    Run r = run(exe, {}, env, Out::terminal);
+    expect_clean_exit(r, what);
+    bool want_utf8 = utf8_case || utf8_build;
+    std::string got = r.out, want = want_utf8 ? utf8 : gbk;
+    if (arith == "plain") got = without_numbers(got), want = without_numbers(want);
+    if (got != want) {
+      fail(what + ": want the report as " + (want_utf8 ? "UTF-8" : "GBK") + ": " +
+           first_difference(got, want));
     }
   }
   return failures ? 1 : 0;
@@ -164,7 +313,8 @@ bool wait_for(int master, pid_t pid, const std::string& text, std::string& seen)
   while (seen.find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
       return false;
     }
     pollfd p{master, POLLIN, 0};
@@ -211,17 +361,19 @@ void terminal_run(const char* exe, const char* key, int sig) {
     fail(what + ": no prompt seen");
     kill(pid, SIGKILL);
   } else {
-    // The prompt comes after the whole report.
+    // The prompt comes after the whole report, and only once the terminal
+    // waits for a single key.
     if (seen.find("Press any key") == 0) fail(what + ": prompt before the report");
-    usleep(100000);  // the prompt is written just before the terminal is switched
     termios during;
     tcgetattr(slave, &during);
     if (during.c_lflag & (ICANON | ECHO)) fail(what + ": terminal not in single-key mode while waiting");
     // Still waiting: the program must not have ended by itself.
     int st;
     if (waitpid(pid, &st, WNOHANG) != 0) fail(what + ": program ended without a key");
-    if (key) (void)!write(master, key, 1);
-    else kill(pid, sig);
+    if (key)
+      (void)!write(master, key, 1);
+    else
+      kill(pid, sig);
   }
   int status = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -238,7 +390,8 @@ void terminal_run(const char* exe, const char* key, int sig) {
     }
   }
   if (sig) {
-    if (!WIFSIGNALED(status) || WTERMSIG(status) != sig) fail(what + ": want the program ended by that signal");
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != sig)
+      fail(what + ": want the program ended by that signal");
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     fail(what + ": exit status " + std::to_string(status));
   }
@@ -258,10 +411,11 @@ int main(int argc, char** argv) {
   std::string mode = argv[1];
   const char* exe = argv[2];
   if (mode == "bytes" && argc == 7) return check_bytes(exe, argv[3], argv[4], argv[5], argv[6]);
+  if (mode == "terminal-text" && argc == 6) return check_terminal_text(exe, argv[3], argv[4], argv[5]);
   if (mode == "closed-pipe") {
-    expect_clean_exit(run(exe, {}, std::nullopt, Out::closed_pipe), "reader gone");
+    expect_clean_exit(run(exe, {}, {}, Out::closed_pipe), "reader gone");
   } else if (mode == "full-disk") {
-    expect_clean_exit(run(exe, {}, std::nullopt, Out::dev_full), "stdout on /dev/full");
+    expect_clean_exit(run(exe, {}, {}, Out::dev_full), "stdout on /dev/full");
   } else if (mode == "terminal") {
     terminal_run(exe, "x", 0);
     terminal_run(exe, "\x03", SIGINT);

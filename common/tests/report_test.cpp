@@ -23,7 +23,9 @@ TEST(ReportPrintf, Conversions) {
        "[   5][  40][12345][  -5]"},
       {capture_stdout([] { report_printf("omega=%.2lf;h=%.4lf", 0.02, 0.0125); }), "omega=0.02;h=0.0125"},
       // GBK bytes pass through untouched, also where a trail byte is '%'-free ASCII range.
-      {capture_stdout([] { report_printf("\xb5\xda%d\xa3\xba\n", 1); }), "\xb5\xda" "1\xa3\xba\n"},
+      {capture_stdout([] { report_printf("\xb5\xda%d\xa3\xba\n", 1); }),
+       "\xb5\xda"
+       "1\xa3\xba\n"},
       {capture_stdout([] { report_printf("no conversions"); }), "no conversions"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
@@ -40,7 +42,11 @@ TEST(ReportPuts, LineEnds) {
   report_init(ExponentRule::three_digit);
   EXPECT_EQ(capture_stdout([] { report_puts(""); }), "\n");
   EXPECT_EQ(capture_stdout([] { report_puts("\nSOR"); }), "\nSOR\n");
-  EXPECT_EQ(capture_stdout([] { report_putchar('\n'); report_putchar('x'); }), "\nx");
+  EXPECT_EQ(capture_stdout([] {
+              report_putchar('\n');
+              report_putchar('x');
+            }),
+            "\nx");
 }
 
 TEST(ExponentRule, EnvironmentValues) {
@@ -48,10 +54,11 @@ TEST(ExponentRule, EnvironmentValues) {
     const char* value;
     int digits;
   } cases[] = {
-      {nullptr, 3}, {"", 3}, {"0", 2}, {"1", 2}, {"2", 2}, {"25", 2}, {"2x", 2},
-      {"3", 3},     {"9", 3}, {"x", 3}, {" 2", 3}, {"-2", 3},
+      {nullptr, 3}, {"", 3},  {"0", 2}, {"1", 2}, {"2", 2},  {"25", 2},
+      {"2x", 2},    {"3", 3}, {"9", 3}, {"x", 3}, {" 2", 3}, {"-2", 3},
   };
-  for (const auto& c : cases) EXPECT_EQ(exponent_digits_for(c.value), c.digits) << (c.value ? c.value : "unset");
+  for (const auto& c : cases)
+    EXPECT_EQ(exponent_digits_for(c.value), c.digits) << (c.value ? c.value : "unset");
 }
 
 TEST(ExponentRule, FixedAtStartUp) {
@@ -67,20 +74,10 @@ TEST(ExponentRule, FixedAtStartUp) {
   EXPECT_EQ(report_exponent_digits(), 3);
 }
 
-TEST(ArithMode, ControlWordAfterStartUp) {
-  report_init(ExponentRule::three_digit);
-#if defined(__i386__) || defined(__x86_64__)
-  unsigned cw = x87_control_word();
-  EXPECT_EQ(cw & 0x0300u, 0x0300u) << "precision control: 64 bits";
-  EXPECT_EQ(cw & 0x0C00u, 0u) << "rounding: nearest";
-  EXPECT_EQ(cw & 0x003Fu, 0x003Fu) << "all exceptions masked";
-#endif
-}
-
 TEST(ArithMode, ExtendedConstants) {
   if (!exact_digits()) GTEST_SKIP() << "plain-double build";
   // 10^-6 with a 64-bit significand is 9671406556917033398 * 2^-83, just above 10^-6.
-  EXPECT_EQ(EXT(1e-6), std::ldexp(9671406556917033398.0L, -83));
+  EXPECT_EQ(EXT(1e-6), EXT(0x8637bd05af6c69b6p-83));
   EXPECT_GT(EXT(1e-6), static_cast<extended>(1e-6));
   // The 64-bit pi rounds to the double pi, but is not equal to it.
   EXPECT_EQ(to_double(pi_ext), 3.141592653589793);

@@ -1,15 +1,16 @@
 #include "common/tests/support.h"
 
+#include <gtest/gtest.h>
 #include <iconv.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
 #include "common/arith.h"
+#include "common/encoding.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ std::string convert(const std::string& in, const char* from, const char* to) {
   std::size_t dst_left = out.size();
   std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
   iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1)) throw std::runtime_error(std::string("iconv: cannot convert from ") + from);
+  if (r == static_cast<std::size_t>(-1))
+    throw std::runtime_error(std::string("iconv: cannot convert from ") + from);
   out.resize(out.size() - dst_left);
   return out;
 }
@@ -36,6 +38,7 @@ std::string utf8_to_gbk(const std::string& utf8) { return convert(utf8, "UTF-8",
 std::string capture_stdout(const std::function<void()>& body) {
   std::fflush(stdout);
   std::FILE* tmp = std::tmpfile();
+  if (!tmp) throw std::runtime_error("capture_stdout: tmpfile failed");
   int saved = dup(STDOUT_FILENO);
   dup2(fileno(tmp), STDOUT_FILENO);
   body();
@@ -52,7 +55,31 @@ std::string capture_stdout(const std::function<void()>& body) {
 }
 
 std::string built_text_as_utf8(const char* built) {
-  return NUMERIC_UTF8_TEXT ? std::string(built) : gbk_to_utf8(built);
+  // A test binary started on a UTF-8 terminal writes the UTF-8 forms.
+  return NUMERIC_UTF8_TEXT || text_form() == TextForm::utf8 ? std::string(built) : gbk_to_utf8(built);
+}
+
+void with_numeric_threads(const char* value, const std::function<void()>& body) {
+  const char* old = std::getenv("NUMERIC_THREADS");
+  const std::string saved = old ? old : "";
+  if (value) {
+    setenv("NUMERIC_THREADS", value, 1);
+  } else {
+    unsetenv("NUMERIC_THREADS");
+  }
+  body();
+  if (old) {
+    setenv("NUMERIC_THREADS", saved.c_str(), 1);
+  } else {
+    unsetenv("NUMERIC_THREADS");
+  }
+}
+
+void for_each_thread_setting(const std::function<void(const std::string& setting)>& body) {
+  for (const char* value : {"1", "2", "3", static_cast<const char*>(nullptr)}) {
+    const std::string name = std::string("NUMERIC_THREADS=") + (value ? value : "unset");
+    with_numeric_threads(value, [&] { body(name); });
+  }
 }
 
 bool exact_digits() { return exact_arith; }

@@ -13,8 +13,17 @@ std::string utf8_to_gbk(const std::string& utf8);
 // Runs `body` with standard output redirected and returns what it wrote.
 std::string capture_stdout(const std::function<void()>& body);
 
-// The text a message of this build means, as UTF-8.
+// The text a message written by this build and run means, as UTF-8.
 std::string built_text_as_utf8(const char* built);
+
+// Runs `body` with NUMERIC_THREADS set to `value` (nullptr: unset), then
+// puts the variable back as it was.
+void with_numeric_threads(const char* value, const std::function<void()>& body);
+
+// Runs `body` once for each thread setting the tests use: the calling
+// thread alone ("1"), two and three workers, and unset (one per hardware
+// thread); `body` gets a name of the setting for messages.
+void for_each_thread_setting(const std::function<void(const std::string& setting)>& body);
 
 // True when the tests may pin exact digits (64-bit significand build).
 bool exact_digits();

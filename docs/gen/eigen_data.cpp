@@ -3,8 +3,10 @@
 #include "common/arith.h"
 #include "common/dense_matrix.h"
 #include "docs/gen/csv.h"
-#include "eigen/eigen_report.h"
 #include "eigen/jacobi.h"
+#include "eigen/problem.h"
+
+using namespace eigen;
 
 namespace {
 
@@ -25,7 +27,6 @@ void record(void* ctx, int k, int p, int q, double S, const DenseMatrix, int) {
 int main(int argc, char** argv) {
   const char* dir = data_dir(argc, argv);
   set_arith_mode();
-  const int n = 5;
   DenseMatrix A = dense_alloc(n);
   DenseMatrix V = dense_alloc(n);
   double* lambda = alloc_doubles(n);
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
 
   Log log{open_csv(dir, "jacobi.csv", "k,p,q,S"), 0};
   std::fprintf(log.out, "0,0,0,%.17g\n", S0);
-  const int ok = jacobi_run(A, n, 1e-7, lambda, V, jacobi_limit, record, &log);
+  const int ok = jacobi_run(A, n, eps, lambda, V, jacobi_limit, record, &log);
   close_csv(log.out);
   agree(ok == 1 && log.rotations > 0, "Jacobi converges");
 

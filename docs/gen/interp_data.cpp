@@ -1,5 +1,5 @@
 // Data of the interpolation figures: f and its two interpolants for n = 10
-// at interp_error's 501 sample points, with the nodes; and the errors
+// at interp_error's sample points, with the nodes; and the errors
 // |f - L1| and |f - L2| there for n = 5, 10, 20, 40, whose maxima are the
 // numbers of the report; and both maxima for every n from 1 to 40, beside
 // the rates that theory predicts for them.
@@ -8,13 +8,16 @@
 #include "common/arith.h"
 #include "docs/gen/csv.h"
 #include "interpolation/interp.h"
+#include "interpolation/problem.h"
+
+using namespace interp;
 
 int main(int argc, char** argv) {
   const char* dir = data_dir(argc, argv);
   set_arith_mode();
 
   FILE* out = open_csv(dir, "interp_n10.csv", "x,f,L1,L2");
-  for (int i = 0; i <= 500; ++i) {
+  for (int i = 0; i <= last_sample; ++i) {
     const double x = y(i);
     std::fprintf(out, "%.17g,%.17g,%.17g,%.17g\n", x, f(x), L1(10, x), L2(10, x));
   }
@@ -25,14 +28,13 @@ int main(int argc, char** argv) {
     std::fprintf(out, "%d,%.17g,%.17g,%.17g,%.17g\n", i, x1(i, 10), f(x1(i, 10)), x2(i, 10), f(x2(i, 10)));
   close_csv(out);
 
-  constexpr int ns[4] = {5, 10, 20, 40};
-  double e1[4][501], e2[4][501];
+  double e1[4][samples], e2[4][samples];
   FILE* max = open_csv(dir, "interp_max.csv", "n,MAX1,x_MAX1,MAX2,x_MAX2");
   for (int m = 0; m < 4; ++m) {
-    const int n = ns[m];
+    const int n = intervals[m];
     // The error as MAX1 and MAX2 form it, and their first largest point.
     double m1 = 0, m2 = 0, at1 = 0, at2 = 0;
-    for (int i = 0; i <= 500; ++i) {
+    for (int i = 0; i <= last_sample; ++i) {
       const double x = y(i);
       e1[m][i] = std::fabs(to_double(extended(f(x)) - L1(n, x)));
       e2[m][i] = std::fabs(to_double(extended(f(x)) - L2(n, x)));
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
   close_csv(max);
 
   out = open_csv(dir, "interp_err.csv", "x,e1_5,e1_10,e1_20,e1_40,e2_5,e2_10,e2_20,e2_40");
-  for (int i = 0; i <= 500; ++i) {
+  for (int i = 0; i <= last_sample; ++i) {
     std::fprintf(out, "%.17g", y(i));
     for (int m = 0; m < 4; ++m) std::fprintf(out, ",%.17g", e1[m][i]);
     for (int m = 0; m < 4; ++m) std::fprintf(out, ",%.17g", e2[m][i]);

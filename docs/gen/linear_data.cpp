@@ -13,7 +13,9 @@
 #include "docs/gen/csv.h"
 #include "linear/gewpp.h"
 #include "linear/iterative.h"
-#include "linear/test_system9.h"
+#include "linear/problem.h"
+
+using namespace linear;
 
 namespace {
 
@@ -21,17 +23,15 @@ constexpr int n = TestSystem9::n;
 
 void write_matrix(FILE* out, const char* name, const double* M) {
   for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) std::fprintf(out, "%s,%d,%d,%.17g\n", name, i + 1, j + 1, M[9 * i + j]);
+    for (int j = 0; j < n; ++j)
+      std::fprintf(out, "%s,%d,%d,%.17g\n", name, i + 1, j + 1, M[row_length * i + j]);
 }
 
 // The triangular factor of gauss_pivot's run, beside the matrix.
 double* gewpp_tables(const char* dir) {
-  double M[81];
-  static double x[9];
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) M[9 * i + j] = TestSystem9::A[i][j];
-    x[i] = TestSystem9::b[i];
-  }
+  double M[row_length * row_length];
+  static double x[n];
+  TestSystem9::load(M, row_length, x);
   FILE* out = open_csv(dir, "gewpp.csv", "matrix,row,col,value");
   write_matrix(out, "A", M);
   GEWPP(M, x, n);
@@ -41,8 +41,8 @@ double* gewpp_tables(const char* dir) {
   out = open_csv(dir, "gewpp_fill.csv", "row,col,value");
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
-      if (TestSystem9::A[i][j] == 0 && M[9 * i + j] != 0)
-        std::fprintf(out, "%d,%d,%.17g\n", i + 1, j + 1, M[9 * i + j]);
+      if (TestSystem9::A[i][j] == 0 && M[row_length * i + j] != 0)
+        std::fprintf(out, "%d,%d,%.17g\n", i + 1, j + 1, M[row_length * i + j]);
   close_csv(out);
   return x;
 }
@@ -54,7 +54,7 @@ struct Trip {
 };
 
 Trip trip_point(const double* const* A, const double* b, double omega, double eps, int N) {
-  double x[9] = {}, x_prev[9];
+  double x[n] = {}, x_prev[n];
   for (int k = 1; k < N; ++k) {
     const int row = SORSweep(A, b, x, x_prev, n, omega);
     if (Inftynum(x_prev, x, n) < eps) return {0, 0};
@@ -189,7 +189,7 @@ void sor_theory(const char* dir, const double* const* A, const double* x_direct,
   // The run at omega = 0.02 repeated, for its last change.
   const double omega = 0.02;
   double x[9] = {}, x_prev[9], change = 0;
-  for (int k = 1; k < 1000000; ++k) {
+  for (int k = 1; k < N; ++k) {
     SORSweep(A, TestSystem9::b, x, x_prev, n, omega);
     change = Inftynum(x_prev, x, n);
     if (change < eps) break;
@@ -216,21 +216,16 @@ int main(int argc, char** argv) {
   DenseMatrix A = dense_alloc(n);
   double* b = alloc_doubles(n);
   double* x0 = alloc_doubles(n);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) A[i][j] = TestSystem9::A[i][j];
-    b[i] = TestSystem9::b[i];
-    x0[i] = 0.0;
-  }
-  const double eps = 1e-7;
-  const int N = 1000000;
+  TestSystem9::load(A, b);
+  std::fill_n(x0, n, 0.0);
 
   // SOR writes its report to standard output; the tables go to files, so
   // the report is sent away.
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-  int counts[100] = {};
+  int counts[factors + 1] = {};
   FILE* out = open_csv(dir, "sor.csv", "k,omega,count,converged,trip_sweep,trip_row");
-  for (int k = 1; k <= 99; ++k) {
-    const double omega = to_double(extended(k) / 50);
+  for (int k = 1; k <= factors; ++k) {
+    const double omega = omega_of(k);
     counts[k] = SOR(A, b, x0, n, eps, N, omega);
     const Trip t = trip_point(A, b, omega, eps, N);
     const bool converged = counts[k] < N;
@@ -239,10 +234,10 @@ int main(int argc, char** argv) {
   }
   close_csv(out);
 
-  const int best = FINDM(counts, 100);
+  const int best = FINDM(counts, factors + 1);
   out = open_csv(dir, "sor_best.csv", "k,omega,count,gs_count");
   // With omega = 1 every SOR update is the Gauss-Seidel update.
-  std::fprintf(out, "%d,%.17g,%d,%d\n", best, to_double(extended(best) / 50), counts[best], counts[50]);
+  std::fprintf(out, "%d,%.17g,%d,%d\n", best, omega_of(best), counts[best], counts[50]);
   close_csv(out);
 
   out = open_csv(dir, "gewpp_solution.csv", "i,x");

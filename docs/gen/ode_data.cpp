@@ -8,6 +8,7 @@
 #include "docs/gen/csv.h"
 #include "ode/adams.h"
 #include "ode/order.h"
+#include "ode/problem.h"
 #include "ode/rk.h"
 
 namespace {
@@ -95,10 +96,12 @@ long double error_constant(long double (*phi)(long double), long double b) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace ode;
+  // Declared here: the Bessel function y0 of <cmath> would make the
+  // using-directive's y0 ambiguous.
+  using ode::y0;
   const char* dir = data_dir(argc, argv);
   set_arith_mode();
-  const double a = 0, b = 1.5, y0 = 3;
-  const double u = 0.6857142857142857;  // 24/35
 
   FILE* out = open_csv(dir, "ode.csv", "n,h,err_rk,err_adams");
   // Three step counts per doubling, from 6 to about 8000 steps, where
@@ -117,13 +120,13 @@ int main(int argc, char** argv) {
 
   // The program's lines: h = 0.1, 0.05, 0.025, 0.0125 and their orders.
   FILE* rep = open_csv(dir, "ode_report.csv", "n,h,err_rk,ok_rk,err_adams,ok_adams");
-  double h = 0.1;
-  for (int k = 0; k < 4; ++k) {
+  double h = h0;
+  for (int k = 0; k < step_sizes; ++k) {
     const int n = steps(a, b, h);
     const double err_rk = to_double(extended(u) - RK(f, a, b, n, y0));
     const double err_adams = to_double(extended(u) - Adams(f, a, b, n, y0));
-    std::fprintf(rep, "%d,%.17g,%.17g,%.17g,%.17g,%.17g\n", n, h, err_rk, ORK(f, a, b, n, y0, 2.0, u),
-                 err_adams, OAdams(f, a, b, n, y0, 2.0, u));
+    std::fprintf(rep, "%d,%.17g,%.17g,%.17g,%.17g,%.17g\n", n, h, err_rk, ORK(f, a, b, n, y0, r, u),
+                 err_adams, OAdams(f, a, b, n, y0, r, u));
     h = h / 2;
   }
   close_csv(rep);

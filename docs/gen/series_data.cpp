@@ -3,15 +3,20 @@
 // The sums are those of the program (pk, added in increasing k into one
 // double); the limits psi(x) come from the digamma function.
 #include <cmath>
+#include <iterator>
+#include <numbers>
 
 #include "common/arith.h"
 #include "docs/gen/csv.h"
+#include "series/problem.h"
 #include "series/psi.h"
+
+using series::pk;
+using series::xs;
 
 namespace {
 
-constexpr int count = 7;
-constexpr double xs[count] = {0, 0.5, 1, 1.4142135623730951, 10, 100, 300};
+constexpr int count = std::size(xs);
 
 // Digamma in long double: the recurrence up to z >= 20, then the
 // asymptotic series, whose terms there fall below 1e-20.
@@ -27,7 +32,7 @@ long double digamma(long double z) {
 // psi(x) = (digamma(1 + x) + gamma) / x, and pi^2/6 at x = 0.
 long double psi_limit(double x) {
   constexpr long double gamma = 0.577215664901532860606512090082402431L;
-  constexpr long double pi = 3.14159265358979323846264338327950288L;
+  constexpr long double pi = std::numbers::pi_v<long double>;
   if (x == 0) return pi * pi / 6;
   return (digamma(1.0L + x) + gamma) / x;
 }
@@ -39,7 +44,7 @@ int main(int argc, char** argv) {
   set_arith_mode();
 
   double program[count];
-  const int terms = psi_sums(xs, count, program);
+  const int terms = series::psi_sums(xs, program);
 
   long double limit[count];
   for (int i = 0; i < count; ++i) limit[i] = psi_limit(xs[i]);

@@ -1,22 +1,25 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "common/arith.h"
 #include "eigen/eigen_report.h"
 #include "eigen/jacobi.h"
+#include "eigen/problem.h"
 
+namespace eigen {
 namespace {
 
 // The program's working storage, refilled from the built-in matrix per run.
 struct Storage {
-  DenseMatrix A = dense_alloc(5), V = dense_alloc(5);
-  double* lambda = alloc_doubles(5);
+  DenseMatrix A = dense_alloc(n), V = dense_alloc(n);
+  double* lambda = alloc_doubles(n);
   void load() {
-    for (int i = 0; i < 5; ++i)
-      for (int j = 0; j < 5; ++j) A[i][j] = M[i][j];
+    for (int i = 0; i < n; ++i) std::copy_n(M[i], n, A[i]);
   }
   ~Storage() {
-    dense_free(A, 5);
-    dense_free(V, 5);
+    dense_free(A, n);
+    dense_free(V, n);
     free_doubles(lambda);
   }
 };
@@ -27,7 +30,7 @@ void BM_JacobiBuiltIn(benchmark::State& state) {
   Storage s;
   for (auto _ : state) {
     s.load();
-    benchmark::DoNotOptimize(Jacobi(s.A, 5, 1e-7, s.lambda, s.V));
+    benchmark::DoNotOptimize(Jacobi(s.A, n, eps, s.lambda, s.V));
     benchmark::ClobberMemory();
   }
 }
@@ -39,10 +42,11 @@ void BM_JacobiRotations(benchmark::State& state) {
   Storage s;
   for (auto _ : state) {
     s.load();
-    benchmark::DoNotOptimize(jacobi_run(s.A, 5, -1.0, s.lambda, s.V, 100000));
+    benchmark::DoNotOptimize(jacobi_run(s.A, n, -1.0, s.lambda, s.V, 100000));
   }
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_JacobiRotations)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace eigen

@@ -1,5 +1,4 @@
-// The program's report, and its message in both encodings.
-#define ZH_PAIRS
+// The program's report.
 #include "eigen/eigen_report.h"
 
 #include <gtest/gtest.h>
@@ -10,23 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "common/report.h"
 #include "common/tests/support.h"
-#include "common/text.h"
 #include "eigen/jacobi.h"
-#include "eigen/messages.h"
 
+namespace eigen {
 namespace {
-
-TEST(EigenMessages, BothEncodingsSayTheQuotedText) {
-  ZhPair p = MSG_FAILED;
-  expect_message(p.utf8, p.gbk, "求解失败！");
-}
 
 // The eigenpairs of the program's description, to three significant digits.
 TEST(EigenReport, FiveEigenpairsInDiagonalOrder) {
-  report_init(ExponentRule::three_digit);
-  const std::string out = capture_stdout([] { eigen_report(M, 1e-7, jacobi_limit); });
+  const std::string out = capture_stdout([] { eigen_report(M, eps, jacobi_limit); });
   const struct {
     double r;
     double v[5];
@@ -61,10 +52,10 @@ TEST(EigenReport, FiveEigenpairsInDiagonalOrder) {
 }
 
 TEST(EigenReport, FailureWritesOnlyTheFailureLine) {
-  report_init(ExponentRule::three_digit);
   // The built-in matrix needs 24 rotations; 23 are not enough.
-  const std::string out = capture_stdout([] { eigen_report(M, 1e-7, 23); });
+  const std::string out = capture_stdout([] { eigen_report(M, eps, 23); });
   EXPECT_EQ(built_text_as_utf8(out.c_str()), "求解失败！\n");
 }
 
 }  // namespace
+}  // namespace eigen

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/report.h"
-#include "eigen/eigen_report.h"
+#include "eigen/problem.h"
 
+namespace eigen {
 namespace {
 
 // What the rotations did, gathered by the hook.
@@ -52,13 +52,12 @@ struct Problem {
   int run(double eps, int limit, Trace* tr) { return jacobi_run(A, n, eps, lambda, V, limit, record, tr); }
 };
 
-std::vector<double> builtin() { return std::vector<double>(&M[0][0], &M[0][0] + 25); }
+std::vector<double> builtin() { return std::vector<double>(&M[0][0], &M[0][0] + n * n); }
 
 TEST(JacobiBuiltIn, PivotSequenceAndStoppingSums) {
-  report_init(ExponentRule::three_digit);
   Problem P(5, builtin());
   Trace tr;
-  EXPECT_EQ(P.run(1e-7, jacobi_limit, &tr), 1);
+  EXPECT_EQ(P.run(eps, jacobi_limit, &tr), 1);
   // The pivot sequence of the program's description, 24 rotations.
   const std::vector<std::pair<int, int>> want = {
       {1, 4}, {1, 3}, {1, 2}, {0, 4}, {0, 2}, {2, 3}, {0, 3}, {0, 2}, {1, 2}, {0, 1}, {2, 4}, {1, 4},
@@ -73,10 +72,9 @@ TEST(JacobiBuiltIn, PivotSequenceAndStoppingSums) {
 }
 
 TEST(JacobiBuiltIn, EigenpairsOfTheMatrix) {
-  report_init(ExponentRule::three_digit);
   Problem P(5, builtin());
   Trace tr;
-  ASSERT_EQ(P.run(1e-7, jacobi_limit, &tr), 1);
+  ASSERT_EQ(P.run(eps, jacobi_limit, &tr), 1);
   const double S = tr.S.back();
   double sum = 0;
   for (int k = 0; k < 5; ++k) {
@@ -105,7 +103,6 @@ TEST(JacobiBuiltIn, EigenpairsOfTheMatrix) {
 
 // Small matrices whose rotations are known in closed form.
 TEST(Jacobi, ClosedFormCases) {
-  report_init(ExponentRule::three_digit);
   const double c = 1 / std::sqrt(2.0);  // within an ulp of cos(pi/4)
   const struct Case {
     const char* name;
@@ -141,7 +138,6 @@ TEST(Jacobi, ClosedFormCases) {
 
 // Ties in the pivot search go to the entry met first in row-major order.
 TEST(Jacobi, EqualLargestEntries) {
-  report_init(ExponentRule::three_digit);
   const struct Case {
     const char* name;
     std::vector<double> A;
@@ -164,11 +160,10 @@ TEST(Jacobi, EqualLargestEntries) {
 }
 
 TEST(Jacobi, ToleranceEqualToTheSumConverges) {
-  report_init(ExponentRule::three_digit);
   Trace first;
   {
     Problem P(5, builtin());
-    P.run(1e-7, jacobi_limit, &first);
+    P.run(eps, jacobi_limit, &first);
   }
   ASSERT_EQ(first.S.size(), 24u);
   const double S23 = first.S[22];
@@ -189,7 +184,6 @@ TEST(Jacobi, ToleranceEqualToTheSumConverges) {
 
 // The limit counts rotations: converging on the last allowed one succeeds.
 TEST(Jacobi, RotationLimit) {
-  report_init(ExponentRule::three_digit);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct Case {
     const char* name;
@@ -216,11 +210,10 @@ TEST(Jacobi, RotationLimit) {
 }
 
 TEST(Jacobi, PublicEntryMatchesTheRun) {
-  report_init(ExponentRule::three_digit);
   Problem P(5, builtin()), Q(5, builtin());
   Trace tr;
-  ASSERT_EQ(Jacobi(P.A, 5, 1e-7, P.lambda, P.V), 1);
-  ASSERT_EQ(Q.run(1e-7, jacobi_limit, &tr), 1);
+  ASSERT_EQ(Jacobi(P.A, 5, eps, P.lambda, P.V), 1);
+  ASSERT_EQ(Q.run(eps, jacobi_limit, &tr), 1);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(P.lambda[i], Q.lambda[i]);
     for (int j = 0; j < 5; ++j) EXPECT_EQ(P.V[i][j], Q.V[i][j]);
@@ -228,3 +221,4 @@ TEST(Jacobi, PublicEntryMatchesTheRun) {
 }
 
 }  // namespace
+}  // namespace eigen

@@ -3,9 +3,12 @@
 #include "common/arith.h"
 #include "fitting/trig_fit.h"
 
+namespace fitting {
+namespace {
+
 // The program's whole computation: the normal equations, Cramer's rule and
 // the mean squared error.
-static void BM_TrigFit(benchmark::State& state) {
+void BM_TrigFit(benchmark::State& state) {
   set_arith_mode();
   for (auto _ : state) {
     double g11, g12, g21, g22, h1, h2, a, b;
@@ -16,3 +19,6 @@ static void BM_TrigFit(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TrigFit);
+
+}  // namespace
+}  // namespace fitting

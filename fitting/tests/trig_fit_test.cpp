@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
-#include "common/report.h"
 #include "common/tests/support.h"
 
+namespace fitting {
 namespace {
 
 struct Sums {
@@ -21,13 +22,10 @@ Sums builtin_sums() {
 }
 
 TEST(F, ClosedForms) {
-  report_init(ExponentRule::three_digit);
   // sin 0 = 0 and cos 0 = 1 exactly: the model is b.
   EXPECT_EQ(f(3.0, -2.0, 0.0), EXT(-2.0));
   // With b = 0 the value is the rounded product a*sin t, a double.
-  const struct {
-    double a, t;
-  } products[] = {{4.39, 0.25}, {1.0 / 3, 1.25}, {-7.5, 2.5}};
+  const struct { double a, t; } products[] = {{4.39, 0.25}, {1.0 / 3, 1.25}, {-7.5, 2.5}};
   for (const auto& c : products) {
     extended v = f(c.a, 0.0, c.t);
     EXPECT_EQ(v, extended(to_double(v))) << c.a << "," << c.t;
@@ -36,7 +34,6 @@ TEST(F, ClosedForms) {
 }
 
 TEST(F, SumIsNotRounded) {
-  report_init(ExponentRule::three_digit);
   // At the double nearest pi/2, sin is 1 and cos is pi/2 less that double,
   // about 6.123233995736766e-17: far below half an ulp of 1 in double, but
   // hundreds of ulps of 1 with the 64-bit significand.
@@ -50,9 +47,8 @@ TEST(F, SumIsNotRounded) {
 }
 
 TEST(Mse, ExactRationals) {
-  report_init(ExponentRule::three_digit);
-  double zero[10], one[10], index[10];
-  for (int i = 0; i < 10; ++i) {
+  double zero[points], one[points], index[points];
+  for (int i = 0; i < points; ++i) {
     zero[i] = 0;
     one[i] = 1;
     index[i] = i;
@@ -62,23 +58,56 @@ TEST(Mse, ExactRationals) {
     const double* y;
     double want;
   } cases[] = {
-      {zero, 0.0},
-      {one, 1.0},
-      {index, 28.5},  // (0 + 1 + 4 + ... + 81) / 10 = 285 / 10
+      {zero, 0.0}, {one, 1.0}, {index, 28.5},  // (0 + 1 + 4 + ... + 81) / 10 = 285 / 10
   };
   for (const auto& c : cases) EXPECT_EQ(MSE(0.0, 0.0, t_table, c.y), c.want) << c.want;
 }
 
+TEST(Mse, TermIsTheStoredTimesTheUnroundedResidual) {
+  if (!exact_digits()) GTEST_SKIP() << "plain double has no unrounded residual";
+  // At t = 0 the model is b, so with b = 1 and y = -5 * 2^-53 every residual
+  // is 1 + 5 * 2^-53: exact with 64 bits, 1 + 4 * 2^-53 once stored. By exact
+  // rational arithmetic with the roundings of the program, the three products
+  // give three different means: r2*r1 1 + 5 * 2^-52, r1*r1 1 + 3 * 2^-52,
+  // r2*r2 1 + 6 * 2^-52.
+  double t[points], y[points];
+  for (int i = 0; i < points; ++i) {
+    t[i] = 0;
+    y[i] = -0x5p-53;
+  }
+  EXPECT_EQ(MSE(0.0, 1.0, t, y), 0x1.0000000000005p+0);
+}
+
+TEST(Cramer, ZeroDeterminantGivesInfinitiesOrNaNs) {
+  // g = [[1, 2], [2, 4]]: D = 0, and the quotients follow IEEE 754.
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    double h1, h2;
+    double a, b;
+  } cases[] = {
+      {"inconsistent: (4 - 2)/0 and (1 - 2)/0", 1, 1, inf, -inf},
+      {"consistent: 0/0", 1, 2, std::nan(""), std::nan("")},
+  };
+  for (const auto& c : cases) {
+    double a = 0, b = 0;
+    cramer(1, 2, 2, 4, c.h1, c.h2, a, b);
+    if (std::isnan(c.a)) {
+      EXPECT_TRUE(std::isnan(a) && std::isnan(b)) << c.what << ": " << a << "," << b;
+    } else {
+      EXPECT_EQ(a, c.a) << c.what;
+      EXPECT_EQ(b, c.b) << c.what;
+    }
+  }
+}
+
 TEST(Fit, RecoversModelData) {
-  report_init(ExponentRule::three_digit);
   // Points taken on the model itself: the fit returns its coefficients and
   // leaves (almost) no error.
-  const struct {
-    double a, b;
-  } cases[] = {{2.0, 0.5}, {-3.25, 1.0}, {0.0, -4.0}, {4.39, -1.46}};
+  const struct { double a, b; } cases[] = {{2.0, 0.5}, {-3.25, 1.0}, {0.0, -4.0}, {4.39, -1.46}};
   for (const auto& c : cases) {
-    double y[10];
-    for (int i = 0; i < 10; ++i) y[i] = to_double(f(c.a, c.b, t_table[i]));
+    double y[points];
+    for (int i = 0; i < points; ++i) y[i] = to_double(f(c.a, c.b, t_table[i]));
     double g11, g12, g21, g22, h1, h2, a, b;
     normal_equations(t_table, y, g11, g12, g21, g22, h1, h2);
     cramer(g11, g12, g21, g22, h1, h2, a, b);
@@ -89,7 +118,6 @@ TEST(Fit, RecoversModelData) {
 }
 
 TEST(Fit, BuiltinSumsAndDeterminant) {
-  report_init(ExponentRule::three_digit);
   const Sums s = builtin_sums();
   // The figures to three significant digits.
   EXPECT_NEAR(s.g11, 6.12, 0.005);
@@ -107,7 +135,6 @@ TEST(Fit, BuiltinSumsAndDeterminant) {
 }
 
 TEST(Fit, BuiltinFitAndResiduals) {
-  report_init(ExponentRule::three_digit);
   const Sums s = builtin_sums();
   double a, b;
   cramer(s.g11, s.g12, s.g21, s.g22, s.h1, s.h2, a, b);
@@ -116,9 +143,9 @@ TEST(Fit, BuiltinFitAndResiduals) {
   EXPECT_NEAR(MSE(a, b, t_table, y_table), 1.24, 0.005);
   // The normal equations make the residuals orthogonal to both regressors;
   // the sums are of size 26, so 1e-13 is a few ulps of them.
-  long double rs = 0, rc = 0;
-  for (int i = 0; i < 10; ++i) {
-    long double r = f(a, b, t_table[i]) - y_table[i];
+  extended rs = 0, rc = 0;
+  for (int i = 0; i < points; ++i) {
+    const extended r = f(a, b, t_table[i]) - y_table[i];
     rs += r * std::sin(t_table[i]);
     rc += r * std::cos(t_table[i]);
   }
@@ -127,3 +154,4 @@ TEST(Fit, BuiltinFitAndResiduals) {
 }
 
 }  // namespace
+}  // namespace fitting

@@ -5,22 +5,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "common/report.h"
 #include "common/tests/support.h"
+#include "interpolation/problem.h"
 
+namespace interp {
 namespace {
 
 using NodeFn = double (*)(int, int);
 using InterpFn = double (*)(int, double);
 
-const int kIntervals[] = {5, 10, 20, 40};
-
 TEST(InterpF, ExactAndNearestValues) {
-  report_init(ExponentRule::three_digit);
   const struct {
     double x, want;
   } cases[] = {
@@ -32,16 +32,14 @@ TEST(InterpF, ExactAndNearestValues) {
 }
 
 TEST(InterpX1, EquallySpacedNodesAreExact) {
-  report_init(ExponentRule::three_digit);
   // The steps 10/n = 2, 1, 0.5, 0.25 are exact in binary, so is every node;
   // for n = 5 these are -5, -3, -1, 1, 3, 5.
-  for (int n : kIntervals) {
+  for (int n : intervals) {
     for (int i = 0; i <= n; ++i) EXPECT_EQ(x1(i, n), -5 + i * (10.0 / n)) << i << "/" << n;
   }
 }
 
 TEST(InterpX2, ChebyshevNodesForFiveIntervals) {
-  report_init(ExponentRule::three_digit);
   // Closed forms: cos(pi/12) = (sqrt6 + sqrt2)/4, cos(pi/4) = sqrt2/2,
   // cos(5pi/12) = (sqrt6 - sqrt2)/4; the right half mirrors the left.
   const long double r2 = std::sqrt(2.0L), r6 = std::sqrt(6.0L);
@@ -53,8 +51,7 @@ TEST(InterpX2, ChebyshevNodesForFiveIntervals) {
 }
 
 TEST(InterpX2, OrderedInsideTheIntervalAndSymmetric) {
-  report_init(ExponentRule::three_digit);
-  for (int n : kIntervals) {
+  for (int n : intervals) {
     EXPECT_GT(x2(0, n), -5) << n;  // neither end is a node
     EXPECT_LT(x2(n, n), 5) << n;
     for (int i = 1; i <= n; ++i) EXPECT_LT(x2(i - 1, n), x2(i, n)) << i << "/" << n;
@@ -64,7 +61,6 @@ TEST(InterpX2, OrderedInsideTheIntervalAndSymmetric) {
 }
 
 TEST(InterpX2, MiddleNodeOfEvenCountIsNotZero) {
-  report_init(ExponentRule::three_digit);
   // theta = pi/2 rounds to the double pi/2 (the double pi halved), whose
   // cosine is about 6.1e-17, not 0.
   for (int n : {10, 20, 40}) {
@@ -82,7 +78,6 @@ TEST(InterpX2, MiddleNodeOfEvenCountIsNotZero) {
 }
 
 TEST(InterpLagrange, ReproducesFAtEveryNode) {
-  report_init(ExponentRule::three_digit);
   // In the node's own term every ratio is exactly 1 and every other term
   // carries a factor 0, in any arithmetic.
   const struct {
@@ -91,7 +86,7 @@ TEST(InterpLagrange, ReproducesFAtEveryNode) {
     InterpFn L;
   } families[] = {{"L1", x1, L1}, {"L2", x2, L2}};
   for (const auto& fam : families) {
-    for (int n : kIntervals) {
+    for (int n : intervals) {
       for (int i = 0; i <= n; ++i) {
         const double t = fam.node(i, n);
         EXPECT_EQ(fam.L(n, t), f(t)) << fam.name << " n=" << n << " i=" << i;
@@ -102,7 +97,6 @@ TEST(InterpLagrange, ReproducesFAtEveryNode) {
 }
 
 TEST(InterpLagrange, ValuesAtZeroForFiveIntervals) {
-  report_init(ExponentRule::three_digit);
   // 59/104: the exact interpolant on -5, -3, ..., 5 at 0 (rational arithmetic).
   if (exact_digits()) {
     EXPECT_EQ(L1(5, 0), 59.0 / 104);
@@ -113,10 +107,9 @@ TEST(InterpLagrange, ValuesAtZeroForFiveIntervals) {
 }
 
 TEST(InterpY, SamplePointsAreTheNearestDoubles) {
-  report_init(ExponentRule::three_digit);
   // (i - 250)/50 is one correctly rounded division: the double nearest to
   // -5 + i/50. Plain double steps may land one unit off.
-  for (int i = 0; i <= 500; ++i) {
+  for (int i = 0; i <= last_sample; ++i) {
     const double want = (i - 250) / 50.0;
     if (exact_digits()) {
       EXPECT_EQ(y(i), want) << i;
@@ -145,7 +138,6 @@ const struct {
 };
 
 TEST(InterpMax, ThreeDigitFigures) {
-  report_init(ExponentRule::three_digit);
   for (const auto& c : kFigures) {
     EXPECT_NEAR(MAX1(c.n), c.max1, c.tol1) << c.n;
     EXPECT_NEAR(MAX2(c.n), c.max2, c.tol2) << c.n;
@@ -153,7 +145,6 @@ TEST(InterpMax, ThreeDigitFigures) {
 }
 
 TEST(InterpMax, FiveIntervalsPeakAtZero) {
-  report_init(ExponentRule::three_digit);
   // f(0) = 1 and both maxima are attained at the sample point 0; the
   // equally spaced error there is 45/104.
   EXPECT_EQ(MAX1(5), 1 - L1(5, 0));
@@ -162,14 +153,13 @@ TEST(InterpMax, FiveIntervalsPeakAtZero) {
 }
 
 TEST(InterpMax, SameAsOnePointAtATime) {
-  report_init(ExponentRule::three_digit);
   // The maxima evaluate several points together; the errors taken one
   // point at a time through L1 and L2 must give the same doubles, the
   // last, partial group of points included.
-  for (int n : kIntervals) {
+  for (int n : intervals) {
     double m1 = 0, m2 = 0;
     int at1 = -1, at2 = -1;
-    for (int i = 0; i <= 500; ++i) {
+    for (int i = 0; i <= last_sample; ++i) {
       const double e1 = std::fabs(to_double(extended(f(y(i))) - L1(n, y(i))));
       const double e2 = std::fabs(to_double(extended(f(y(i))) - L2(n, y(i))));
       if (e1 > m1) m1 = e1, at1 = i;
@@ -178,6 +168,44 @@ TEST(InterpMax, SameAsOnePointAtATime) {
     EXPECT_EQ(MAX1(n), m1) << n << " at " << at1;
     EXPECT_EQ(MAX2(n), m2) << n << " at " << at2;
   }
+}
+
+TEST(InterpMax, PartsInSampleOrder) {
+  // Splits of the samples 0 ... 500 into consecutive ranges: single points, ranges that
+  // cut the groups of points evaluated together, one empty range. The
+  // largest part, taken in sample order, is the whole maximum.
+  const std::vector<std::vector<int>> splits = {
+      {0, 501},
+      {0, 1, 501},
+      {0, 250, 251, 501},
+      {0, 3, 11, 64, 64, 200, 499, 500, 501},
+      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 480, 501},
+  };
+  for (int n : intervals) {
+    for (const auto& cut : splits) {
+      double m1 = 0, m2 = 0;
+      for (std::size_t p = 0; p + 1 < cut.size(); ++p) {
+        const double e1 = max_error_part(Nodes::equally_spaced, n, cut[p], cut[p + 1]);
+        const double e2 = max_error_part(Nodes::chebyshev, n, cut[p], cut[p + 1]);
+        if (e1 > m1) m1 = e1;
+        if (e2 > m2) m2 = e2;
+      }
+      EXPECT_EQ(m1, MAX1(n)) << n << ", " << cut.size() - 1 << " parts";
+      EXPECT_EQ(m2, MAX2(n)) << n << ", " << cut.size() - 1 << " parts";
+    }
+  }
+  EXPECT_EQ(max_error_part(Nodes::equally_spaced, 40, 7, 7), 0.0);
+}
+
+TEST(InterpMax, ProgramMaximaAtEveryThreadCount) {
+  for_each_thread_setting([](const std::string& setting) {
+    double max1[std::size(intervals)], max2[std::size(intervals)];
+    max_errors(intervals, max1, max2);
+    for (std::size_t j = 0; j < std::size(intervals); ++j) {
+      EXPECT_EQ(max1[j], MAX1(intervals[j])) << setting << ", n = " << intervals[j];
+      EXPECT_EQ(max2[j], MAX2(intervals[j])) << setting << ", n = " << intervals[j];
+    }
+  });
 }
 
 // The report test starts the built program through the shell; builds for
@@ -204,7 +232,6 @@ double parse_value(const std::string& s) {
 }
 
 TEST(InterpReport, FourBlocksInOrder) {
-  report_init(ExponentRule::three_digit);
   std::istringstream in(run_program());
   const std::string head = "节点个数：", set1 = "第1组节点的近似最大模误差：",
                     set2 = "第2组节点的近似最大模误差：";
@@ -232,3 +259,4 @@ TEST(InterpReport, FourBlocksInOrder) {
 #endif  // INTERP_ERROR_EXE
 
 }  // namespace
+}  // namespace interp

@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "common/arith.h"
+#include "common/bench/threads.h"
 #include "linear/gewpp.h"
 #include "linear/iterative.h"
-#include "linear/test_system9.h"
+#include "linear/problem.h"
 
+namespace linear {
 namespace {
 
 // The reports go to /dev/null while the loop runs; the benchmark's own
@@ -33,35 +35,49 @@ struct QuietStdout {
 // (about 25,000 sweeps).
 void BM_IterSolve(benchmark::State& state) {
   set_arith_mode();
-  double rows[9][9], b[9], x0[9] = {};
-  double* A[9];
-  for (int i = 0; i < 9; ++i) {
-    for (int j = 0; j < 9; ++j) rows[i][j] = TestSystem9::A[i][j];
-    A[i] = rows[i];
-    b[i] = TestSystem9::b[i];
-  }
-  int counts[100] = {};
+  constexpr int n = TestSystem9::n;
+  double rows[n][n], b[n], x0[n] = {};
+  double* A[n];
+  for (int i = 0; i < n; ++i) A[i] = rows[i];
+  TestSystem9::load(A, b);
+  int counts[factors + 1] = {};
   QuietStdout quiet;
   for (auto _ : state) {
-    GS(A, b, x0, 9, 1e-7, 1000000);
-    for (int k = 1; k <= 99; ++k) counts[k] = SOR(A, b, x0, 9, 1e-7, 1000000, to_double(extended(k) / 50));
+    GS(A, b, x0, n, eps, N);
+    for (int k = 1; k <= factors; ++k) counts[k] = SOR(A, b, x0, n, eps, N, omega_of(k));
     benchmark::DoNotOptimize(counts);
   }
 }
 BENCHMARK(BM_IterSolve)->Unit(benchmark::kMillisecond);
 
+// The same runs as the program makes them, side by side on the runner, at
+// one worker and at one per hardware thread (argument 0).
+void BM_GSAndSORRuns(benchmark::State& state) {
+  set_arith_mode();
+  bench_threads(state, factors + 1);
+  constexpr int n = TestSystem9::n;
+  double rows[n][n], b[n], x0[n] = {};
+  double* A[n];
+  for (int i = 0; i < n; ++i) A[i] = rows[i];
+  TestSystem9::load(A, b);
+  int counts[factors + 1] = {};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(GS_and_SOR_runs(A, b, x0, n, eps, N, counts));
+    benchmark::DoNotOptimize(counts);
+  }
+}
+BENCHMARK(BM_GSAndSORRuns)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_GEWPP(benchmark::State& state) {
   set_arith_mode();
-  double M[81], b[9];
+  double M[row_length * row_length], b[TestSystem9::n];
   for (auto _ : state) {
-    for (int i = 0; i < 9; ++i) {
-      for (int j = 0; j < 9; ++j) M[9 * i + j] = TestSystem9::A[i][j];
-      b[i] = TestSystem9::b[i];
-    }
-    GEWPP(M, b, 9);
+    TestSystem9::load(M, row_length, b);
+    GEWPP(M, b, TestSystem9::n);
     benchmark::DoNotOptimize(b);
   }
 }
 BENCHMARK(BM_GEWPP);
 
 }  // namespace
+}  // namespace linear

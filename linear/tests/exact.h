@@ -6,9 +6,9 @@
 
 #include <utility>
 
-#include "linear/test_system9.h"
+#include "linear/problem.h"
 
-namespace exact {
+namespace linear::exact {
 
 __extension__ typedef __int128 i128;
 
@@ -62,4 +62,4 @@ inline void pivots(long double u[9]) {
     u[k] = static_cast<long double>(D[k]) / (k == 0 ? 1.0L : static_cast<long double>(D[k - 1]));
 }
 
-}  // namespace exact
+}  // namespace linear::exact

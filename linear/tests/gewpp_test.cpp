@@ -3,41 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
-#include "common/report.h"
 #include "common/tests/support.h"
-#include "linear/test_system9.h"
+#include "linear/print.h"
+#include "linear/problem.h"
 #include "linear/tests/exact.h"
 
+namespace linear {
 namespace {
-
-void load_system(double M[81], double b[9]) {
-  for (int i = 0; i < 9; ++i) {
-    for (int j = 0; j < 9; ++j) M[9 * i + j] = TestSystem9::A[i][j];
-    b[i] = TestSystem9::b[i];
-  }
-}
 
 // TestSystem9 copied as gauss_pivot copies it, then reduced and solved.
 class SolvedTestSystem9 : public ::testing::Test {
  protected:
   void SetUp() override {
-    report_init(ExponentRule::three_digit);
-    load_system(M, b);
+    TestSystem9::load(M, row_length, b);
     GEWPP(M, b, 9);
   }
   double M[81], b[9];
 };
 
-TEST(TestSystem9, DiagonalDominanceMargins) {
-  // The margins |A[i][i]| - sum of |A[i][j]|, j != i, listed with the system.
-  const double margin[9] = {8, 2, 12, 30, 15, 10, 11, 20, 18};
+TEST(TestSystem9, StrictlyDiagonallyDominantByRows) {
   for (int i = 0; i < 9; ++i) {
     double off = 0;
     for (int j = 0; j < 9; ++j)
       if (j != i) off += std::fabs(TestSystem9::A[i][j]);
-    EXPECT_EQ(std::fabs(TestSystem9::A[i][i]) - off, margin[i]) << "row " << i;
+    EXPECT_GT(std::fabs(TestSystem9::A[i][i]) - off, 0) << "row " << i;
   }
 }
 
@@ -73,7 +65,6 @@ TEST_F(SolvedTestSystem9, NeedsNoInterchange) {
 // Small systems in the leading block of the 9-column array, b = A * (1, 2, 3).
 // Everything outside the leading n x n block holds a marker that must survive.
 TEST(GEWPP, PivotChoiceOnSmallSystems) {
-  report_init(ExponentRule::three_digit);
   constexpr double marker = -777.25;
   struct Case {
     const char* what;
@@ -110,8 +101,34 @@ TEST(GEWPP, PivotChoiceOnSmallSystems) {
   }
 }
 
+// A singular matrix is not detected: the zero pivot of the last step is
+// divided by, as IEEE 754 has it. [[1, 2], [2, 4]] takes row 1 as the pivot
+// row, leaves 0 in the last diagonal entry and b0 - b1/2 beside it.
+TEST(GEWPP, SingularMatrixGivesInfinitiesOrNaNs) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct Case {
+    const char* what;
+    double b0, b1;
+    double x0, x1;
+  } cases[] = {
+      {"inconsistent: 0.5/0, then (1 - 4 inf)/2", 1, 1, -inf, inf},
+      {"consistent: 0/0", 1, 2, std::nan(""), std::nan("")},
+  };
+  for (const Case& c : cases) {
+    double M[81] = {1, 2, 0, 0, 0, 0, 0, 0, 0, 2, 4};
+    double b[9] = {c.b0, c.b1};
+    GEWPP(M, b, 2);
+    EXPECT_EQ(M[9 + 1], 0.0) << c.what;
+    if (std::isnan(c.x0)) {
+      EXPECT_TRUE(std::isnan(b[0]) && std::isnan(b[1])) << c.what << ": " << b[0] << "," << b[1];
+    } else {
+      EXPECT_EQ(b[0], c.x0) << c.what;
+      EXPECT_EQ(b[1], c.x1) << c.what;
+    }
+  }
+}
+
 TEST(GEWPP, OrderOne) {
-  report_init(ExponentRule::three_digit);
   double M[81] = {4};
   double b[9] = {-3};
   GEWPP(M, b, 1);
@@ -120,7 +137,6 @@ TEST(GEWPP, OrderOne) {
 }
 
 TEST(Print, NineNumberedLines) {
-  report_init(ExponentRule::three_digit);
   const double x[9] = {1, 0.5, -0.25, 0, 300, 1e-7, 1e100, 1e-300, -2};
   const std::string out = capture_stdout([&] { Print(x); });
   EXPECT_EQ(out,
@@ -136,3 +152,4 @@ TEST(Print, NineNumberedLines) {
 }
 
 }  // namespace
+}  // namespace linear

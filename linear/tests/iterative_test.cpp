@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "common/arith.h"
-#include "common/report.h"
 #include "common/tests/support.h"
-#include "linear/test_system9.h"
+#include "linear/problem.h"
 #include "linear/tests/exact.h"
 
+namespace linear {
 namespace {
-
-constexpr double eps = 1e-7;
-constexpr int N = 1000000;
 
 // The working copy as iter_solve builds it.
 struct System {
@@ -26,11 +23,8 @@ struct System {
   double b[9];
   double x0[9] = {};
   System() {
-    for (int i = 0; i < 9; ++i) {
-      for (int j = 0; j < 9; ++j) rows[i][j] = TestSystem9::A[i][j];
-      A[i] = rows[i];
-      b[i] = TestSystem9::b[i];
-    }
+    for (int i = 0; i < 9; ++i) A[i] = rows[i];
+    TestSystem9::load(A, b);
   }
   bool untouched() const {
     for (int i = 0; i < 9; ++i) {
@@ -41,8 +35,6 @@ struct System {
     return true;
   }
 };
-
-double omega_of(int k) { return to_double(extended(k) / 50); }
 
 // The count and the solution a GS or SOR report prints.
 struct Report {
@@ -91,7 +83,6 @@ TEST(Inftynum, LargestDifference) {
 }
 
 TEST(GS, TestSystem9) {
-  report_init(ExponentRule::three_digit);
   System s;
   const Report r = parse(capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); }));
   EXPECT_EQ(r.count, 22);
@@ -102,7 +93,6 @@ TEST(GS, TestSystem9) {
 }
 
 TEST(GS, ChangesAroundTheStop) {
-  report_init(ExponentRule::three_digit);
   System s;
   // With the limit N, sweeps 1 ... N-1 are made: the iterates after sweeps
   // 20, 21 and 22 differ by about 1.16e-7 and then 5.9e-8. The limit 23 is
@@ -120,7 +110,6 @@ TEST(GS, ChangesAroundTheStop) {
 // 1x1 systems with exact sweeps: x = b after the first sweep, which then
 // changes nothing. The first change is |b| itself.
 TEST(GS, LimitsAndStrictTolerance) {
-  report_init(ExponentRule::three_digit);
   const struct Case {
     const char* what;
     double a, b;
@@ -147,7 +136,6 @@ TEST(GS, LimitsAndStrictTolerance) {
 // tie and rounds to 2^53, so the bracket (0 - s) + 1 * 2^53 is 0, where the
 // textbook form (0 - 1 * 1) / 1 would give -1. Row 1 gives 1.
 TEST(Sweeps, DiagonalTermAddedBack) {
-  report_init(ExponentRule::three_digit);
   const double r0[2] = {1, 1}, r1[2] = {0, 1};
   const double* A[2] = {r0, r1};
   const double b[2] = {0, 1};
@@ -166,7 +154,6 @@ TEST(Sweeps, DiagonalTermAddedBack) {
 // gives the double below it (both by exact rational arithmetic).
 TEST(Sweeps, OneMinusOmegaUnrounded) {
   if (!exact_digits()) GTEST_SKIP() << "plain double rounds 1 - omega";
-  report_init(ExponentRule::three_digit);
   const double row[1] = {1};
   const double* A[1] = {row};
   const double b[1] = {0};
@@ -177,7 +164,6 @@ TEST(Sweeps, OneMinusOmegaUnrounded) {
 }
 
 TEST(SOR, CountsOnTestSystem9) {
-  report_init(ExponentRule::three_digit);
   System s;
   // Sweep counts for omega = k/50; the figures given as "about" (0.02: about
   // 1.5e3, 1.90: about 1.9e3) as the ranges of their two digits.
@@ -200,7 +186,6 @@ TEST(SOR, CountsOnTestSystem9) {
 }
 
 TEST(SOR, SmallFactorStopsFarFromTheSolution) {
-  report_init(ExponentRule::three_digit);
   System s;
   const Report r = parse(capture_stdout([&] { SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(1)); }));
   ASSERT_EQ(r.x.size(), 9u);
@@ -208,7 +193,6 @@ TEST(SOR, SmallFactorStopsFarFromTheSolution) {
 }
 
 TEST(SOR, OmegaOneRepeatsGaussSeidel) {
-  report_init(ExponentRule::three_digit);
   System s;
   const Report gs = parse(capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); }));
   const Report sor = parse(capture_stdout([&] { SOR(s.A, s.b, s.x0, 9, eps, N, 1.0); }));
@@ -217,7 +201,6 @@ TEST(SOR, OmegaOneRepeatsGaussSeidel) {
 }
 
 TEST(SOR, DivergentFactors) {
-  report_init(ExponentRule::three_digit);
   System s;
   const struct Case {
     int k;
@@ -249,7 +232,6 @@ TEST(SOR, DivergentFactors) {
 }
 
 TEST(SOR, LimitsAndGuard) {
-  report_init(ExponentRule::three_digit);
   const struct Case {
     const char* what;
     double a, b, x0;
@@ -266,6 +248,11 @@ TEST(SOR, LimitsAndGuard) {
       {"guard trips in a sweep below eps", 1, 2e8, 2e8, N, N, "\nomega=1.00，迭代不收敛\n"},
       {"1e8 itself is not beyond the guard", 1, 1e8, 1e8, N, 1,
        "\nomega=1.00，迭代步数为：1\n方程组的解为\nx1=1.000000000000000E+008\n"},
+      // The change after the first sweep is b itself.
+      {"change equal to eps goes on", 1, eps, 0, N, 2,
+       "\nomega=1.00，迭代步数为：2\n方程组的解为\nx1=1.000000000000000E-007\n"},
+      {"change just below eps stops", 1, std::nextafter(eps, 0.0), 0, N, 1,
+       "\nomega=1.00，迭代步数为：1\n方程组的解为\nx1=9.999999999999998E-008\n"},
   };
   for (const Case& c : cases) {
     const double row[1] = {c.a};
@@ -278,7 +265,6 @@ TEST(SOR, LimitsAndGuard) {
 }
 
 TEST(SOR, EveryRunStartsFromZero) {
-  report_init(ExponentRule::three_digit);
   System s;
   auto run = [&](int k) { return capture_stdout([&] { SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(k)); }); };
   const std::string first = run(59);
@@ -286,6 +272,30 @@ TEST(SOR, EveryRunStartsFromZero) {
   run(99);  // leaves a diverged iterate behind, were it shared
   run(25);
   EXPECT_EQ(run(59), first);
+  EXPECT_TRUE(s.untouched());
+}
+
+TEST(Runs, SameReportsAtEveryThreadCount) {
+  System s;
+  // Each run on its own, one after the other, is the reference.
+  std::vector<std::string> want(factors + 1);
+  int want_counts[factors + 1] = {};
+  want[0] = capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); });
+  for (int k = 1; k <= factors; ++k) {
+    want[k] = capture_stdout([&] { want_counts[k] = SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(k)); });
+  }
+  for_each_thread_setting([&](const std::string& setting) {
+    int counts[factors + 1] = {};
+    std::vector<std::string> reports;
+    // Nothing reaches standard output while the runs are going.
+    EXPECT_EQ(capture_stdout([&] { reports = GS_and_SOR_runs(s.A, s.b, s.x0, 9, eps, N, counts); }), "")
+        << setting;
+    ASSERT_EQ(reports.size(), want.size()) << setting;
+    for (int k = 0; k <= factors; ++k) {
+      EXPECT_EQ(reports[k], want[k]) << setting << ", run " << k;
+      EXPECT_EQ(counts[k], want_counts[k]) << setting << ", run " << k;
+    }
+  });
   EXPECT_TRUE(s.untouched());
 }
 
@@ -306,26 +316,25 @@ TEST(FINDM, FirstSmallestFromIndexOne) {
 }
 
 TEST(PrintBest, NamesTheBestFactor) {
-  report_init(ExponentRule::three_digit);
   // Counts with the tie at 13 of omega = 1.18 and 1.20 (k = 59, 60).
-  int counts[100] = {};
-  for (int k = 1; k < 100; ++k) counts[k] = 20 + std::abs(k - 59);
+  int counts[factors + 1] = {};
+  for (int k = 1; k <= factors; ++k) counts[k] = 20 + std::abs(k - 59);
   counts[59] = counts[60] = 13;
-  const std::string out = capture_stdout([&] { PrintBest(counts, 100, N); });
+  const std::string out = capture_stdout([&] { PrintBest(counts, N); });
   EXPECT_EQ(built_text_as_utf8(out.c_str()), "\n最佳松弛因子omega=59/50=1.18\n");
 }
 
 TEST(PrintBest, NoFactorConverges) {
-  report_init(ExponentRule::three_digit);
   // Every run hit the limit: FINDM alone would name 1/50.
-  int counts[100] = {};
-  for (int k = 1; k < 100; ++k) counts[k] = N;
-  const std::string out = capture_stdout([&] { PrintBest(counts, 100, N); });
+  int counts[factors + 1] = {};
+  for (int k = 1; k <= factors; ++k) counts[k] = N;
+  const std::string out = capture_stdout([&] { PrintBest(counts, N); });
   EXPECT_EQ(built_text_as_utf8(out.c_str()), "\n所有松弛因子迭代均不收敛\n");
   // One convergent run at the limit minus one is still named.
   counts[99] = N - 1;
-  const std::string one = capture_stdout([&] { PrintBest(counts, 100, N); });
+  const std::string one = capture_stdout([&] { PrintBest(counts, N); });
   EXPECT_EQ(built_text_as_utf8(one.c_str()), "\n最佳松弛因子omega=99/50=1.98\n");
 }
 
 }  // namespace
+}  // namespace linear

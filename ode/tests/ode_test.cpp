@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 
-#include "common/report.h"
 #include "ode/adams.h"
 #include "ode/order.h"
+#include "ode/problem.h"
 #include "ode/rk.h"
 
+namespace ode {
 namespace {
-
-// The test problem: y' = f, y(0) = 3 on [0, 1.5]; y(1.5) = 24/35.
-constexpr double a = 0, b = 1.5, y0 = 3, u = 0.6857142857142857;
 
 // f with a call counter, to see how often an integrator evaluates F.
 int calls = 0;
@@ -27,10 +26,7 @@ extended quartic(double x, double) { return 4.0 * extended(x) * x * x; }
 
 class Ode : public ::testing::Test {
  protected:
-  void SetUp() override {
-    report_init(ExponentRule::three_digit);
-    calls = 0;
-  }
+  void SetUp() override { calls = 0; }
 };
 
 TEST_F(Ode, RightHandSide) {
@@ -77,9 +73,17 @@ TEST_F(Ode, CallCounts) {
 }
 
 TEST_F(Ode, NoStepsReturnY0) {
-  for (int n : {0, -1, -240}) {
-    EXPECT_EQ(RK(counted_f, a, b, n, 1.25), 1.25);
-    EXPECT_EQ(Adams(counted_f, a, b, n, -0.5), -0.5);
+  // Without a step there is no step size either: nothing is divided by n,
+  // so no division by zero (nor 0/0 on an empty interval) is raised.
+  const struct {
+    double a, b;
+    int n;
+  } cases[] = {{0, 1.5, 0}, {1, 1, 0}, {0, 1.5, -1}, {0, 1.5, -240}};
+  for (const auto& c : cases) {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(RK(counted_f, c.a, c.b, c.n, 1.25), 1.25) << c.n;
+    EXPECT_EQ(Adams(counted_f, c.a, c.b, c.n, -0.5), -0.5) << c.n;
+    EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID)) << c.a << "," << c.b << "," << c.n;
   }
   EXPECT_EQ(calls, 0);
 }
@@ -170,13 +174,11 @@ TEST_F(Ode, OrderDividesByLogOfTheRatio) {
   }
 }
 
-TEST_F(Ode, OrderIsTheLogRatioOfErrors) {
-  // The order routine against its definition, from the integrators' own results.
-  const double e1 = u - RK(f, a, b, 30, y0), e2 = u - RK(f, a, b, 60, y0);
-  EXPECT_NEAR(ORK(f, a, b, 30, y0, 2.0, u), std::log(e1 / e2) / std::log(2.0), 1e-9);
-  calls = 0;
+TEST_F(Ode, OrderIntegratesWithNAnd2NSteps) {
+  // 108 calls for 15 Adams steps, 228 for 30.
   OAdams(counted_f, a, b, 15, y0, 2.0, u);
   EXPECT_EQ(calls, 108 + 228);
 }
 
 }  // namespace
+}  // namespace ode

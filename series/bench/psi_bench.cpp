@@ -1,28 +1,51 @@
 #include <benchmark/benchmark.h>
 
 #include "common/arith.h"
+#include "common/bench/threads.h"
+#include "series/problem.h"
 #include "series/psi.h"
 
+namespace series {
 namespace {
 
-const double kX[7] = {0, 0.5, 1, 1.4142135623730951, 10, 100, 300};
-
-// The program's whole computation: seven sums of 999,999 terms, one pass over k.
+// The program's whole computation: seven sums of 999,999 terms, at one
+// worker (one pass over k for all seven) and at all workers (one per x).
 void BM_PsiSums(benchmark::State& state) {
   set_arith_mode();
+  bench_threads(state, 7);
   double s[7];
   for (auto _ : state) {
-    psi_sums(kX, 7, s);
+    psi_sums(xs, s);
     benchmark::DoNotOptimize(s);
   }
 }
-BENCHMARK(BM_PsiSums)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PsiSums)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One sum alone: the time of a task.
+void BM_PsiSum(benchmark::State& state) {
+  set_arith_mode();
+  for (auto _ : state) benchmark::DoNotOptimize(psi_sum(xs[3]));
+}
+BENCHMARK(BM_PsiSum)->Unit(benchmark::kMillisecond);
+
+// The floor of one sum: its chain of 999,999 dependent additions, each
+// rounded to double, with the term already at hand.
+void BM_AdditionChain(benchmark::State& state) {
+  set_arith_mode();
+  const double t = 1e-12;
+  for (auto _ : state) {
+    double s = 0;
+    for (int k = 1; k <= 999999; ++k) s = to_double(s + extended(t));
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_AdditionChain)->Unit(benchmark::kMillisecond);
 
 // For comparison: one loop per x calling pk, with its own reciprocal test.
 void BM_PsiTermByTerm(benchmark::State& state) {
   set_arith_mode();
   for (auto _ : state) {
-    for (double x : kX) {
+    for (double x : xs) {
       double s = 0;
       for (int k = 1; EXT(1.0) / k > EXT(1e-6); ++k) s = to_double(s + extended(pk(k, x)));
       benchmark::DoNotOptimize(s);
@@ -32,3 +55,4 @@ void BM_PsiTermByTerm(benchmark::State& state) {
 BENCHMARK(BM_PsiTermByTerm)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace series

@@ -5,27 +5,42 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/report.h"
 #include "common/tests/support.h"
+#include "series/problem.h"
 
+namespace series {
 namespace {
 
 TEST(Pk, ExactAndNearestTerms) {
-  report_init(ExponentRule::three_digit);
   const struct {
     int k;
     double x;
     double want;
   } cases[] = {
-      {1, 0, 1.0},        {2, 0, 0.25},         {1, 1, 0.5},
-      {3, 1, 1.0 / 12},  // nearest double to 1/12
+      {1, 0, 1.0},         {2, 0, 0.25}, {1, 1, 0.5}, {3, 1, 1.0 / 12},  // nearest double to 1/12
       {1, 300, 1.0 / 301},
   };
   for (const auto& c : cases) EXPECT_EQ(pk(c.k, c.x), c.want) << c.k << "," << c.x;
 }
 
+TEST(Pk, OneRoundingOfTheQuotient) {
+  if (!exact_digits()) GTEST_SKIP() << "plain double rounds 1/k first";
+  // From exact rational arithmetic, 1/k and the quotient each rounded to 64
+  // bits, the quotient then to 53. Both terms lie one ulp from what the
+  // product form 1/(k(k+x)) gives: for k = 573 in double (the nearest
+  // double, ...48b), for k = 656 in extended (...757).
+  const struct {
+    int k;
+    double x;
+    double want;
+  } cases[] = {
+      {573, 10, 0x1.91c74c92fc48cp-19},
+      {656, 300, 0x1.ac08ac6cfe756p-20},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pk(c.k, c.x), c.want) << c.k << "," << c.x;
+}
+
 TEST(Pk, QuotientOfReciprocal) {
-  report_init(ExponentRule::three_digit);
   // (1/k)/(k+x) with both parts extended, one rounding at the end: the
   // result is within half an ulp-and-a-bit of the true value 1/(k(k+x)).
   for (int k : {7, 49, 1001, 65537, 999983}) {
@@ -37,10 +52,9 @@ TEST(Pk, QuotientOfReciprocal) {
 }
 
 TEST(PsiSums, TermCountAndFigures) {
-  report_init(ExponentRule::three_digit);
-  const double x[7] = {0, 0.5, 1, 1.4142135623730951, 10, 100, 300};
+  const std::span x = xs;
   double s[7];
-  EXPECT_EQ(psi_sums(x, 7, s), 999999);
+  EXPECT_EQ(psi_sums(x, s), 999999);
   // The figures to three digits.
   const double want[7] = {1.64, 1.23, 1.00, 0.875, 0.293, 0.0519, 0.0209};
   for (int i = 0; i < 7; ++i) EXPECT_NEAR(s[i], want[i], 0.006 * want[i]) << x[i];
@@ -58,11 +72,10 @@ TEST(PsiSums, TermCountAndFigures) {
 }
 
 TEST(PsiSums, MatchesTheTermByTermLoop) {
-  report_init(ExponentRule::three_digit);
   // The shared pass over k must give exactly what one loop per x gives.
   const double x[3] = {0.5, 10, 300};
   double s[3];
-  psi_sums(x, 3, s);
+  psi_sums(x, s);
   for (int i = 0; i < 3; ++i) {
     double t = 0;
     int k = 1;
@@ -72,4 +85,17 @@ TEST(PsiSums, MatchesTheTermByTermLoop) {
   }
 }
 
+TEST(PsiSums, SameSumsAtEveryThreadCount) {
+  // One task per x, or runs of consecutive x in one pass when there are
+  // fewer workers: every split gives each x the sum psi_sum gives it.
+  double want[7];
+  for (int i = 0; i < 7; ++i) want[i] = psi_sum(xs[i]);
+  for_each_thread_setting([&](const std::string& setting) {
+    double s[7];
+    EXPECT_EQ(psi_sums(xs, s), 999999) << setting;
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(s[i], want[i]) << setting << ", x = " << xs[i];
+  });
+}
+
 }  // namespace
+}  // namespace series

@@ -1,0 +1,160 @@
+# Installation layout and packages:
+#   cmake --build <dir> --target package
+# On Linux numeric-suite-<version>-Linux.tar.gz and the Debian package
+# numeric-suite_<version>_<arch>.deb: the programs, their manual pages, the
+# copyright file and the changelog. In the Windows build
+# numeric-suite-<version>-win64.zip: the .exe files, the licence and a
+# note on the programs, in one folder. Checked by tools/check-packages.
+
+include(GNUInstallDirs)
+set(SUITE_PACKAGE_NAME numeric-suite)
+set(NUMERIC_PACKAGE_CONTACT "Numeric Suite Authors <numeric-suite@users.noreply.example>"
+    CACHE STRING "Maintainer of the Debian package")
+if(WIN32)
+  # A Windows user unpacks one folder and runs the .exe files from it.
+  set(CMAKE_INSTALL_BINDIR .)
+endif()
+# Directories in the packages rwxr-xr-x, whatever the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Debian's hardening flags for native Linux builds, as dpkg-buildflags gives
+# them. Only the hardening flags are taken: optimisation, debug and any
+# other flag stay the build's own, so the arithmetic does not change.
+# Fortification needs an optimised build.
+option(NUMERIC_HARDENING "Build with Debian's hardening flags (from dpkg-buildflags)" ON)
+find_program(NUMERIC_DPKG_BUILDFLAGS dpkg-buildflags)
+if(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING
+   AND NOT NUMERIC_SANITIZE AND NUMERIC_DPKG_BUILDFLAGS)
+  set(hardening_compile)
+  set(hardening_link)
+  foreach(var CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+              ${NUMERIC_DPKG_BUILDFLAGS} --get ${var}
+      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    foreach(flag IN LISTS flags)
+      if(flag MATCHES "^-D_FORTIFY_SOURCE=")
+        # A compiler that fortifies by default would warn of a redefinition.
+        list(APPEND hardening_compile -U_FORTIFY_SOURCE ${flag})
+      elseif(flag MATCHES "^-(fstack-protector|fstack-clash-protection|fcf-protection|Wformat|Werror=format-security)")
+        list(APPEND hardening_compile ${flag})
+      elseif(flag MATCHES "^-Wl,-z,(relro|now)$")
+        list(APPEND hardening_link ${flag})
+      endif()
+    endforeach()
+  endforeach()
+  string(JOIN " " shown ${hardening_compile} ${hardening_link})
+  message(STATUS "Hardening: ${shown}")
+  set(optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+  target_compile_options(suite_flags INTERFACE "$<${optimised}:${hardening_compile}>")
+  target_link_options(suite_flags INTERFACE "$<${optimised}:${hardening_link}>")
+elseif(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_DPKG_BUILDFLAGS)
+  message(STATUS "Hardening: none, dpkg-buildflags (package dpkg-dev) is not installed")
+endif()
+
+# suite_packages(): installs the manual pages and the documents beside the
+# programs and sets up CPack; called once, after every program is defined.
+function(suite_packages)
+  get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
+  set(out ${CMAKE_BINARY_DIR}/packaging)
+
+  # The licence's own lines make the copyright notice and the licence text.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+  if(NOT licence MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*[^\n])\n*$")
+    message(FATAL_ERROR "LICENSE: no line \"Copyright (c) ...\" followed by the licence text")
+  endif()
+  set(SUITE_COPYRIGHT ${CMAKE_MATCH_1})
+  string(REGEX REPLACE "\n\n" "\n.\n" text "${CMAKE_MATCH_2}")
+  string(REPLACE "\n" "\n " SUITE_LICENSE_TEXT " ${text}")
+
+  if(WIN32)
+    # Text files for Windows users: CR LF line ends.
+    string(REPLACE "\n" "\r\n" text "${licence}")
+    file(WRITE ${out}/LICENSE.txt "${text}")
+    file(READ ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt text)
+    string(CONFIGURE "${text}" text @ONLY)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${out}/README.txt "${text}")
+    install(FILES ${out}/LICENSE.txt ${out}/README.txt DESTINATION .)
+    set(CPACK_GENERATOR ZIP)
+  else()
+    # Debian wants manual pages and changelogs compressed, without a
+    # timestamp in the gzip header.
+    set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SUITE_PACKAGE_NAME})
+    set(gzipped)
+    foreach(p IN LISTS programs)
+      set(page ${PROJECT_SOURCE_DIR}/man/${p}.1)
+      if(NOT EXISTS ${page})
+        message(FATAL_ERROR "${p} has no manual page ${page}")
+      endif()
+      list(APPEND gzipped ${page}=${out}/man/${p}.1.gz)
+    endforeach()
+    list(APPEND gzipped ${PROJECT_SOURCE_DIR}/packaging/changelog=${out}/changelog.gz)
+    set(outputs)
+    foreach(pair IN LISTS gzipped)
+      string(REPLACE "=" ";" pair "${pair}")
+      list(GET pair 0 in)
+      list(GET pair 1 gz)
+      add_custom_command(OUTPUT ${gz}
+        COMMAND ${CMAKE_COMMAND} -DIN=${in} -DOUT=${gz} -P ${PROJECT_SOURCE_DIR}/cmake/GzipFile.cmake
+        DEPENDS ${in} ${PROJECT_SOURCE_DIR}/cmake/GzipFile.cmake VERBATIM)
+      list(APPEND outputs ${gz})
+    endforeach()
+    add_custom_target(package_docs ALL DEPENDS ${outputs})
+    list(FILTER outputs INCLUDE REGEX "\\.1\\.gz$")
+    install(FILES ${outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+    # The changelog's first entry must be this version.
+    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog first LIMIT_COUNT 1)
+    if(NOT first MATCHES "^${SUITE_PACKAGE_NAME} \\(${PROJECT_VERSION}\\) ")
+      message(FATAL_ERROR "packaging/changelog: the first entry is not version ${PROJECT_VERSION}: ${first}")
+    endif()
+    # Stripped as Debian's dh_strip does it: also without the compiler's
+    # .comment and .note sections.
+    if(CMAKE_STRIP)
+      foreach(p IN LISTS programs)
+        install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${p}>\"
+    COMMAND_ERROR_IS_FATAL ANY)
+endif()")
+      endforeach()
+    endif()
+
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${out}/copyright @ONLY)
+    install(FILES ${out}/copyright ${out}/changelog.gz DESTINATION ${doc})
+    set(CPACK_GENERATOR TGZ DEB)
+  endif()
+
+  set(CPACK_PACKAGE_NAME ${SUITE_PACKAGE_NAME})
+  set(CPACK_PACKAGE_VENDOR "the numeric suite authors")
+  set(CPACK_PACKAGE_CONTACT "${NUMERIC_PACKAGE_CONTACT}")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "console programs for experiments in numerical analysis")
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  set(CPACK_STRIP_FILES ON)
+  set(CPACK_SOURCE_GENERATOR TGZ)
+  set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git" "/build/")
+
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION math)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[
+Seven small programs, each running one fixed experiment on built-in data
+and printing a report: partial sums of a series (series_psi), Lagrange
+interpolation on equally spaced and Chebyshev nodes (interp_error), a
+trigonometric least-squares fit (lsq_trig_fit), a 9x9 linear system by
+Gaussian elimination (gauss_pivot) and by Gauss-Seidel and SOR iteration
+(iter_solve), a symmetric eigenproblem by Jacobi rotations (jacobi_eigen)
+and an initial-value problem by the Runge-Kutta and Adams methods
+(ode_order), each with the errors or convergence figures that judge the
+method.
+
+The reports reproduce those of a reference console byte for byte: every
+operation with a 64-bit significand, numbers to 16 digits with a
+three-digit exponent, and the Chinese message texts as GBK.]=])
+  include(CPack)
+endfunction()

@@ -1,0 +1,124 @@
+// Each operation of the software extended type against the x87 unit's long
+// double: 1024 independent operations a run, on the suite's kind of operands.
+#include <benchmark/benchmark.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "common/soft_extended.h"
+
+namespace {
+
+constexpr int n = 1024;
+
+template <class T>
+struct Operands {
+  std::vector<T> a, b;
+  std::vector<double> d;
+  Operands() {
+    std::uint64_t s = 1;
+    for (int i = 0; i < n; ++i) {
+      s = s * 6364136223846793005u + 1442695040888963407u;
+      const double x = std::ldexp(static_cast<double>(s >> 11), -50) + 0.5;
+      s = s * 6364136223846793005u + 1442695040888963407u;
+      const double y = std::ldexp(static_cast<double>(s >> 11), -53 - static_cast<int>(s % 40)) + 0.25;
+      a.push_back(T(x) / T(3.0));  // a full 64-bit significand
+      b.push_back(T(y));
+      d.push_back(y);
+    }
+  }
+};
+
+// r[i] = to_double(op(T(a[i]), b[i])): the form of the suite's expressions,
+// a double lifted, combined with a double, stored as a double.
+template <class T, class Op>
+void binary(benchmark::State& state, Op op) {
+  Operands<T> o;
+  std::vector<double> x(n), r(n);
+  for (int i = 0; i < n; ++i) x[i] = static_cast<double>(o.a[i]);
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) r[i] = static_cast<double>(op(T(x[i]), o.d[i]));
+    benchmark::DoNotOptimize(r.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+template <class T>
+void Add(benchmark::State& s) {
+  binary<T>(s, [](T x, double y) { return x + y; });
+}
+template <class T>
+void Subtract(benchmark::State& s) {
+  binary<T>(s, [](T x, double y) { return x - y; });
+}
+template <class T>
+void Multiply(benchmark::State& s) {
+  binary<T>(s, [](T x, double y) { return x * y; });
+}
+template <class T>
+void Divide(benchmark::State& s) {
+  binary<T>(s, [](T x, double y) { return x / y; });
+}
+
+// An extended value through two operations before the store, as in
+// series_psi's term r / (k + x) with r = 1/k.
+template <class T>
+void PsiTerm(benchmark::State& state) {
+  Operands<T> o;
+  std::vector<double> r(n);
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) {
+      const int k = i + 1;
+      r[i] = static_cast<double>((T(1) / k) / (k + T(o.d[i])));
+    }
+    benchmark::DoNotOptimize(r.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+template <class T>
+void Compare(benchmark::State& state) {
+  Operands<T> o;
+  for (auto _ : state) {
+    int c = 0;
+    for (int i = 0; i < n; ++i) c += o.a[i] < o.b[i];
+    benchmark::DoNotOptimize(c);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+template <class T>
+void ToDouble(benchmark::State& state) {
+  Operands<T> o;
+  std::vector<double> r(n);
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) r[i] = static_cast<double>(o.a[i]);
+    benchmark::DoNotOptimize(r.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+#define BOTH(op)                                             \
+  BENCHMARK_TEMPLATE(op, soft::Extended)->Name("soft/" #op); \
+  HARDWARE(op)
+
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+#define HARDWARE(op) BENCHMARK_TEMPLATE(op, long double)->Name("x87/" #op);
+#else
+#define HARDWARE(op)
+#endif
+
+BOTH(Add)
+BOTH(Subtract)
+BOTH(Multiply)
+BOTH(Divide)
+BOTH(Compare)
+BOTH(ToDouble)
+BOTH(PsiTerm)
+
+}  // namespace

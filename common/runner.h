@@ -1,0 +1,33 @@
+// A small parallel runner for the independent parts of an experiment.
+//
+// run_tasks(count, task) calls task(0) ... task(count - 1), spread over
+// worker threads. Each task owns what it computes and gets its own report
+// buffer: whatever it writes through report_printf, report_puts or
+// report_putchar lands in that buffer, never on standard output. The
+// buffers come back indexed by task, and the caller writes them in the
+// order of its report, so the bytes never depend on the number of threads
+// or on timing.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+// Runs task(i) for every i in 0 ... count-1 and returns the report output
+// of each task, by i. `start_order`, when given, is a permutation of
+// 0 ... count-1 saying which task to start first (the longest ones, say);
+// it changes the timing only. Every worker puts the arithmetic mode of
+// arith.h in force first. With one worker, every task runs on the calling
+// thread, in start order; with more, the calling thread waits for them.
+std::vector<std::string> run_tasks(int count, const std::function<void(int)>& task,
+                                   std::span<const int> start_order = {});
+
+// The number of workers run_tasks uses for `count` tasks: one per hardware
+// thread, no more than there are tasks, and no more than NUMERIC_THREADS
+// when that is set to a whole number of at least 1; at least one.
+int worker_count(int count);
+
+// The same rule for given values (for tests): `hardware` threads (0 when
+// unknown) and the value of NUMERIC_THREADS (nullptr: unset).
+int worker_count_for(int count, unsigned hardware, const char* threads_env);

@@ -1,0 +1,365 @@
+// A software number with a 64-bit significand: the x87 extended format in
+// 64-bit precision, rounding to nearest, ties to even, for hosts whose long
+// double is something else.
+//
+// Every operation gives the bits the x87 unit gives, over its whole
+// exponent range (gradual underflow below 2^-16382, overflow to infinity
+// above 2^16384). NaN payloads are not kept: a NaN is a NaN.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "common/u128.h"
+
+namespace soft {
+inline namespace NUMERIC_SOFT_ABI {
+
+class Extended {
+ public:
+  constexpr Extended() = default;  // +0
+  constexpr Extended(int i);       // exact
+  constexpr Extended(double d);    // exact, subnormals and specials included
+
+  // Consteval parse of a decimal or hexadecimal floating literal ("1e-6",
+  // "3.1415926535897932384626", "0x1.8p-64"), rounded once to 64 bits.
+  static consteval Extended from_literal(const char* text);
+
+  // Rounded to double, to nearest, ties to even: subnormal doubles and
+  // overflow to infinity as the hardware's store does.
+  explicit constexpr operator double() const;
+  // Truncated toward zero; INT_MIN where the value has no int (as cvttsd2si).
+  explicit constexpr operator int() const;
+
+  friend constexpr Extended operator+(Extended a, Extended b) { return add(a, b, b.neg_); }
+  friend constexpr Extended operator-(Extended a, Extended b) { return add(a, b, !b.neg_); }
+  friend constexpr Extended operator*(Extended a, Extended b);
+  friend constexpr Extended operator/(Extended a, Extended b);
+  friend constexpr Extended operator-(Extended a) {
+    a.neg_ = !a.neg_;
+    return a;
+  }
+  friend constexpr Extended operator+(Extended a) { return a; }
+  constexpr Extended& operator+=(Extended b) { return *this = *this + b; }
+  constexpr Extended& operator-=(Extended b) { return *this = *this - b; }
+  constexpr Extended& operator*=(Extended b) { return *this = *this * b; }
+  constexpr Extended& operator/=(Extended b) { return *this = *this / b; }
+
+  // IEEE comparisons: NaN is unordered, -0 == +0.
+  friend constexpr bool operator==(Extended a, Extended b);
+  friend constexpr bool operator<(Extended a, Extended b);
+  friend constexpr bool operator!=(Extended a, Extended b) { return !(a == b); }
+  friend constexpr bool operator>(Extended a, Extended b) { return b < a; }
+  friend constexpr bool operator<=(Extended a, Extended b) { return a < b || a == b; }
+  friend constexpr bool operator>=(Extended a, Extended b) { return b < a || a == b; }
+
+  friend constexpr Extended fabs(Extended a) {
+    a.neg_ = false;
+    return a;
+  }
+
+  constexpr bool is_nan() const { return exp_ == special_exp && sig_ != 0; }
+  constexpr bool is_inf() const { return exp_ == special_exp && sig_ == 0; }
+  constexpr bool is_zero() const { return sig_ == 0 && exp_ == zero_exp; }
+  constexpr bool sign() const { return neg_; }
+  // For a finite nonzero value: value = significand * 2^(exponent - 63),
+  // bit 63 of the significand set (the x87 format with its explicit bit).
+  constexpr std::uint64_t significand() const { return sig_; }
+  constexpr int exponent() const { return exp_; }
+
+  // The x87 range of the exponent of the leading bit (normal numbers).
+  static constexpr int emin = -16382, emax = 16383;
+
+  // Rounds hi * 2^(e - 63) + lo * 2^(e - 127), hi with bit 63 set and the
+  // lowest bit of lo sticky (set when nonzero bits were dropped below it),
+  // to the nearest value with a 64-bit significand.
+  static constexpr Extended round(bool neg, std::uint64_t hi, std::uint64_t lo, int e);
+
+ private:
+  // Zero: sig_ 0, exp_ zero_exp. Infinity: sig_ 0, exp_ special_exp. NaN:
+  // sig_ 1, exp_ special_exp. Only finite nonzero values have bit 63 set.
+  static constexpr int zero_exp = -(1 << 30), special_exp = 1 << 30;
+
+  constexpr Extended(bool neg, int e, std::uint64_t sig) : sig_(sig), exp_(e), neg_(neg) {}
+  static constexpr Extended zero(bool neg) { return {neg, zero_exp, 0}; }
+  static constexpr Extended inf(bool neg) { return {neg, special_exp, 0}; }
+  static constexpr Extended nan() { return {true, special_exp, 1}; }  // x87's default NaN is negative
+  static constexpr bool both_finite_nonzero(Extended a, Extended b) {
+    return static_cast<std::int64_t>(a.sig_ & b.sig_) < 0;
+  }
+  // |a| < |b| for non-NaN values (zero, finite, infinity order by exp_ first).
+  static constexpr bool magnitude_less(Extended a, Extended b) {
+    return a.exp_ < b.exp_ || (a.exp_ == b.exp_ && a.sig_ < b.sig_);
+  }
+
+  // a + b with the sign of b taken as neg_b (so that a - b is add(a, b, !b.neg_)).
+  static constexpr Extended add(Extended a, Extended b, bool neg_b);
+  static constexpr Extended add_special(Extended a, Extended b, bool neg_b);
+  static constexpr Extended mul_special(Extended a, Extended b);
+  static constexpr Extended div_special(Extended a, Extended b);
+  // round() for a result outside the normal exponent range.
+  static constexpr Extended round_out_of_range(bool neg, std::uint64_t hi, std::uint64_t lo, int e);
+  // The quotient floor(n / b) and its remainder, for b * 2^63 <= n < b * 2^64
+  // (so the quotient has bit 63 set) and b with bit 63 set.
+  static constexpr std::uint64_t divide(U128 n, std::uint64_t b, std::uint64_t& rem);
+
+  std::uint64_t sig_ = 0;
+  std::int32_t exp_ = zero_exp;
+  bool neg_ = false;
+};
+
+// |a|, also by qualified name.
+constexpr Extended fabs(Extended a);
+
+// ---------------------------------------------------------------------------
+// Construction
+
+constexpr Extended::Extended(int i) {
+  if (i == 0) return;
+  neg_ = i < 0;
+  // Through unsigned, so that INT_MIN has a magnitude.
+  const std::uint64_t u = neg_ ? 0 - static_cast<std::uint64_t>(i) : static_cast<std::uint64_t>(i);
+  const int n = std::countl_zero(u);
+  sig_ = u << n;
+  exp_ = 63 - n;
+}
+
+constexpr Extended::Extended(double d) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
+  neg_ = bits >> 63;
+  const int be = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
+  if (be != 0 && be != 0x7FF) {  // normal
+    sig_ = (frac | std::uint64_t{1} << 52) << 11;
+    exp_ = be - 1023;
+  } else if (be == 0x7FF) {
+    exp_ = special_exp;
+    sig_ = frac != 0;
+  } else if (frac != 0) {  // subnormal: frac * 2^-1074
+    const int n = std::countl_zero(frac);
+    sig_ = frac << n;
+    exp_ = -1011 - n;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Rounding
+
+constexpr Extended Extended::round(bool neg, std::uint64_t hi, std::uint64_t lo, int e) {
+  if (e < emin || e > emax) return round_out_of_range(neg, hi, lo, e);
+  // Up when above the halfway point, or on it with an odd significand.
+  const bool up = (lo >> 63) & ((lo << 1) != 0 || (hi & 1));
+  hi += up;
+  if (hi == 0) {  // carry into a new binade
+    hi = std::uint64_t{1} << 63;
+    if (++e > emax) return inf(neg);
+  }
+  return {neg, e, hi};
+}
+
+constexpr Extended Extended::round_out_of_range(bool neg, std::uint64_t hi, std::uint64_t lo, int e) {
+  if (e > emax) return inf(neg);
+  // Below emin the last significand bit stays at 2^(emin - 63): drop s bits.
+  const int s = emin - e;
+  std::uint64_t kept, round_bit, sticky;
+  if (s < 64) {
+    kept = s ? hi >> s : hi;
+    round_bit = s ? (hi >> (s - 1)) & 1 : lo >> 63;
+    sticky = (s > 1 ? hi << (65 - s) : 0) | (s ? lo : lo << 1);
+  } else {
+    kept = 0;
+    round_bit = s == 64 ? hi >> 63 : 0;
+    sticky = (s == 64 ? hi << 1 : hi) | lo;
+  }
+  kept += round_bit && (sticky != 0 || (kept & 1));
+  if (kept == 0) return zero(neg);
+  // kept * 2^(emin - 63), renormalized; a carry may make it normal again.
+  const int n = std::countl_zero(kept);
+  return {neg, emin - n, kept << n};
+}
+
+constexpr Extended::operator double() const {
+  const std::uint64_t sign = std::uint64_t{neg_} << 63;
+  const std::uint64_t half = std::uint64_t{1} << 63;
+  if (exp_ >= -1022 && exp_ <= 1023) {  // a normal double (zero and the specials lie outside)
+    const std::uint64_t kept = sig_ >> 11, rest = sig_ << 53;
+    const std::uint64_t m = kept + (rest > half || (rest == half && (kept & 1)));  // in [2^52, 2^53]
+    // m's leading bit completes the biased exponent; m = 2^53 carries one
+    // more, and from 2^1023 on to exactly the bits of infinity.
+    return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exp_ + 1022) << 52) + m));
+  }
+  if (exp_ == special_exp)
+    return std::bit_cast<double>(sign | (sig_ ? 0x7FF8000000000000u : 0x7FF0000000000000u));
+  if (exp_ > 1023) return std::bit_cast<double>(sign | 0x7FF0000000000000u);
+  // Zero, or a subnormal double: 11 + (-1022 - exp_) bits dropped.
+  const int s = 11 + (-1022 - exp_);
+  if (sig_ == 0 || s > 64) return std::bit_cast<double>(sign);
+  const std::uint64_t kept = s == 64 ? 0 : sig_ >> s;
+  const std::uint64_t rest = s == 64 ? sig_ : sig_ << (64 - s);  // dropped bits, left-aligned
+  // A carry to 2^52 gives the smallest normal.
+  return std::bit_cast<double>(sign | (kept + (rest > half || (rest == half && (kept & 1)))));
+}
+
+constexpr Extended::operator int() const {
+  constexpr int invalid = -2147483647 - 1;
+  if (exp_ == special_exp) return invalid;
+  if (sig_ == 0 || exp_ < 0) return 0;
+  if (exp_ > 31) return invalid;
+  const std::uint64_t m = sig_ >> (63 - exp_);
+  if (neg_) return m <= 0x80000000u ? static_cast<int>(0 - m) : invalid;
+  return m <= 0x7FFFFFFFu ? static_cast<int>(m) : invalid;
+}
+
+// ---------------------------------------------------------------------------
+// Addition and subtraction
+
+constexpr Extended Extended::add(Extended a, Extended b, bool neg_b) {
+  b.neg_ = neg_b;
+  if (!both_finite_nonzero(a, b)) return add_special(a, b, neg_b);
+  if (magnitude_less(a, b)) {
+    const Extended t = a;
+    a = b;
+    b = t;
+  }
+  // b's significand aligned to a's: hi under a.sig_, lo the 64 bits below,
+  // its lowest bit sticky for anything shifted further.
+  const int d = a.exp_ - b.exp_;
+  std::uint64_t hi, lo;
+  if (d == 0) {
+    hi = b.sig_, lo = 0;
+  } else if (d < 64) {
+    hi = b.sig_ >> d, lo = b.sig_ << (64 - d);
+  } else if (d == 64) {
+    hi = 0, lo = b.sig_;
+  } else if (d < 128) {
+    hi = 0, lo = (b.sig_ >> (d - 64)) | ((b.sig_ << (128 - d)) != 0);
+  } else {
+    hi = 0, lo = 1;
+  }
+  if (a.neg_ == b.neg_) {
+    const std::uint64_t s = a.sig_ + hi;
+    if (s >= a.sig_) return round(a.neg_, s, lo, a.exp_);
+    // Carry into a new binade: one more bit goes into lo, kept sticky.
+    return round(a.neg_, (s >> 1) | std::uint64_t{1} << 63, (s << 63) | (lo >> 1) | (lo & 1), a.exp_ + 1);
+  }
+  // |a| >= |b|, so the difference is not negative; x - x is +0.
+  U128 r = sub(U128{a.sig_, 0}, U128{hi, lo});
+  if (r.hi == 0 && r.lo == 0) return zero(false);
+  // A shift of 2 or more happens only for d <= 1, where r is exact.
+  const int n = clz(r);
+  if (n >= 64) {
+    r = {r.lo << (n - 64), 0};
+  } else {
+    r = shl(r, n);
+  }
+  return round(a.neg_, r.hi, r.lo, a.exp_ - n);
+}
+
+constexpr Extended Extended::add_special(Extended a, Extended b, bool neg_b) {
+  b.neg_ = neg_b;
+  if (a.is_nan() || b.is_nan()) return nan();
+  if (a.is_inf()) return b.is_inf() && a.neg_ != b.neg_ ? nan() : a;
+  if (b.is_inf()) return b;
+  if (a.is_zero()) return b.is_zero() ? zero(a.neg_ && b.neg_) : b;
+  return a;  // b is zero
+}
+
+// ---------------------------------------------------------------------------
+// Multiplication
+
+constexpr Extended operator*(Extended a, Extended b) {
+  if (!Extended::both_finite_nonzero(a, b)) return Extended::mul_special(a, b);
+  const bool neg = a.neg_ != b.neg_;
+  U128 p = mul64(a.sig_, b.sig_);  // in [2^126, 2^128)
+  int e = a.exp_ + b.exp_;
+  if (p.hi >> 63) {
+    ++e;
+  } else {
+    p = shl(p, 1);
+  }
+  return Extended::round(neg, p.hi, p.lo, e);
+}
+
+constexpr Extended Extended::mul_special(Extended a, Extended b) {
+  const bool neg = a.neg_ != b.neg_;
+  if (a.is_nan() || b.is_nan()) return nan();
+  if (a.is_inf() || b.is_inf()) return a.is_zero() || b.is_zero() ? nan() : inf(neg);
+  return zero(neg);
+}
+
+// ---------------------------------------------------------------------------
+// Division
+
+constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t& rem) {
+  // Doubles estimate the quotient to within 2^14 (relative error below
+  // 5 * 2^-53); the same reciprocal applied to the exact remainder, floored,
+  // brings it within 1; the signed remainder decides the last step. Only
+  // signed conversions, and no branch on the sign of the first remainder.
+  const double rb = 1.0 / (static_cast<double>(static_cast<std::int64_t>(b >> 1)) * 2.0);
+  double est = static_cast<double>(static_cast<std::int64_t>(n.hi >> 1)) * 0x1p65 * rb;
+  est = est < 0x1p63 ? 0x1p63 : est > 0x1p64 - 2048 ? 0x1p64 - 2048 : est;  // the quotient is in [2^63, 2^64)
+  const std::uint64_t top = std::uint64_t{1} << 63;
+  std::uint64_t q = static_cast<std::uint64_t>(static_cast<std::int64_t>(est - 0x1p63)) ^ top;
+  // n - q * b, |.| < 2^78, as a signed 128-bit word; floor of its quotient.
+  const U128 d = sub(n, mul64(q, b));
+  const double dd = static_cast<double>(static_cast<std::int64_t>(d.hi)) * 0x1p64 +
+                    static_cast<double>(static_cast<std::int64_t>(d.lo >> 1)) * 2.0;
+  const std::int64_t k = static_cast<std::int64_t>(dd * rb + 0x1p15) - (std::int64_t{1} << 15);
+  const std::uint64_t q1 = q + static_cast<std::uint64_t>(k);
+  q = k > 0 && q1 < q ? ~std::uint64_t{0} : q1;  // never past 2^64 - 1
+  // One step down or up, without a branch on data: the remainder is in
+  // [-b, 2b), and after the step it fits in 64 bits.
+  const U128 r = sub(n, mul64(q, b));
+  const bool down = static_cast<std::int64_t>(r.hi) < 0;
+  const bool up = !down && (r.hi != 0 || r.lo >= b);
+  rem = r.lo + (down ? b : 0) - (up ? b : 0);
+  return q + up - down;
+}
+
+constexpr Extended operator/(Extended a, Extended b) {
+  if (!Extended::both_finite_nonzero(a, b)) return Extended::div_special(a, b);
+  const bool neg = a.neg_ != b.neg_;
+  int e = a.exp_ - b.exp_;
+  // n = a.sig_ * 2^64 / 2 or * 2^64, so that the quotient has bit 63 set.
+  U128 n{a.sig_ >> 1, a.sig_ << 63};
+  if (a.sig_ < b.sig_) {
+    n = {a.sig_, 0};
+    --e;
+  }
+  std::uint64_t r = 0;
+  const std::uint64_t q = Extended::divide(n, b.sig_, r);
+  // The remainder against half the divisor gives the round and sticky bits.
+  // Round bit: r >= b - r; sticky: anything but r == 0 and r == b - r.
+  const std::uint64_t gap = b.sig_ - r;
+  const std::uint64_t lo = static_cast<std::uint64_t>(r >= gap) << 63 | (r != 0 && r != gap);
+  return Extended::round(neg, q, lo, e);
+}
+
+constexpr Extended Extended::div_special(Extended a, Extended b) {
+  const bool neg = a.neg_ != b.neg_;
+  if (a.is_nan() || b.is_nan()) return nan();
+  if (a.is_inf()) return b.is_inf() ? nan() : inf(neg);
+  if (b.is_inf()) return zero(neg);
+  if (b.is_zero()) return a.is_zero() ? nan() : inf(neg);
+  return zero(neg);  // a is zero
+}
+
+// ---------------------------------------------------------------------------
+// Comparison
+
+constexpr bool operator==(Extended a, Extended b) {
+  if (a.is_nan() || b.is_nan()) return false;
+  if (a.is_zero() && b.is_zero()) return true;
+  return a.neg_ == b.neg_ && a.exp_ == b.exp_ && a.sig_ == b.sig_;
+}
+
+constexpr bool operator<(Extended a, Extended b) {
+  if (a.is_nan() || b.is_nan()) return false;
+  if (a.neg_ != b.neg_) return a.neg_ && !(a.is_zero() && b.is_zero());
+  return a.neg_ ? Extended::magnitude_less(b, a) : Extended::magnitude_less(a, b);
+}
+
+}  // namespace NUMERIC_SOFT_ABI
+}  // namespace soft
+
+#include "common/soft_literal.h"

@@ -1,0 +1,58 @@
+// The allocation checks of the matrix storage, under a malloc that fails on
+// request. This program links with -Wl,--wrap=malloc, so every call of
+// malloc from the suite's code reaches malloc_for_test below.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+
+#include "common/dense_matrix.h"
+
+namespace {
+
+// What malloc does: allocate, give null for a zero size (as some C
+// runtimes do, and as the C standard allows), or give null always.
+enum class Malloc { normal, null_for_zero, null_always };
+Malloc mode = Malloc::normal;
+
+}  // namespace
+
+extern "C" void* __real_malloc(std::size_t bytes);
+extern "C" void* __wrap_malloc(std::size_t bytes) {
+  if (mode == Malloc::null_always || (mode == Malloc::null_for_zero && bytes == 0)) return nullptr;
+  return __real_malloc(bytes);
+}
+
+namespace {
+
+// Each allocation under the malloc given: the status the program ends with
+// and what it writes to standard error. A null pointer for no elements is no
+// lack of memory.
+TEST(DenseAllocDeathTest, EndsOnlyWhenMemoryIsShort) {
+  const struct {
+    Malloc m;
+    void (*alloc)();
+    int status;
+    const char* stderr_text;
+  } cases[] = {
+      {Malloc::null_always, [] { free_doubles(alloc_doubles(9)); }, EXIT_FAILURE,
+       "out of memory \\(72 bytes\\)"},
+      {Malloc::null_always, [] { dense_free(dense_alloc(5), 5); }, EXIT_FAILURE,
+       "out of memory \\(40 bytes\\)"},
+      {Malloc::null_for_zero, [] { dense_free(dense_alloc(3), 3); }, 0, "^$"},
+      {Malloc::null_for_zero, [] { dense_free(dense_alloc(0), 0); }, 0, "^$"},
+      {Malloc::null_for_zero, [] { free_doubles(alloc_doubles(0)); }, 0, "^$"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          mode = c.m;
+          c.alloc();
+          std::exit(0);
+        },
+        testing::ExitedWithCode(c.status), c.stderr_text)
+        << c.stderr_text << " under mode " << static_cast<int>(c.m);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// The parallel runner: how many workers, that every task runs once with its
+// own report buffer, that the buffers keep their bytes under concurrent
+// writers, and that a failed allocation on a worker still ends the program
+// with its message and status 1.
+#include "common/runner.h"
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/arith.h"
+#include "common/dense_matrix.h"
+#include "common/report.h"
+#include "common/tests/support.h"
+
+namespace {
+
+// Sets NUMERIC_THREADS for one scope (nullptr: unset), then restores it.
+class ThreadsEnv {
+ public:
+  explicit ThreadsEnv(const char* value) {
+    if (const char* old = std::getenv("NUMERIC_THREADS")) saved_ = old, had_ = true;
+    set(value);
+  }
+  ~ThreadsEnv() { set(had_ ? saved_.c_str() : nullptr); }
+
+ private:
+  static void set(const char* value) {
+    if (value) {
+      setenv("NUMERIC_THREADS", value, 1);
+    } else {
+      unsetenv("NUMERIC_THREADS");
+    }
+  }
+  std::string saved_;
+  bool had_ = false;
+};
+
+TEST(WorkerCount, HardwareTasksAndCap) {
+  const struct {
+    int count;
+    unsigned hardware;
+    const char* env;
+    int want;
+  } cases[] = {
+      {7, 15, nullptr, 7},  // never more workers than tasks
+      {100, 15, nullptr, 15},
+      {100, 0, nullptr, 1},  // hardware unknown
+      {100, 15, "1", 1},     // everything on the calling thread
+      {100, 15, "3", 3},
+      {2, 15, "3", 2},
+      {100, 4, "8", 4},  // the cap never adds threads
+      {0, 15, nullptr, 1},
+      // Not a whole number of at least 1: no cap.
+      {100, 15, "", 15},
+      {100, 15, "0", 15},
+      {100, 15, "-2", 15},
+      {100, 15, "x", 15},
+      {100, 15, "2x", 15},
+      {100, 15, " 2", 15},
+      {100, 15, "99999999999999999999", 15},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(worker_count_for(c.count, c.hardware, c.env), c.want)
+        << c.count << " tasks, " << c.hardware << " threads, NUMERIC_THREADS=" << (c.env ? c.env : "unset");
+  }
+}
+
+// A task's report output, different for every task and of varying length.
+void write_part(int i) {
+  report_printf("task %d\n", i);
+  for (int j = 0; j < i % 7; ++j) report_printf("x%d=%.15E\n", j + 1, 1.0 / (i + j + 1));
+  report_puts("--");
+  report_putchar('\n');
+}
+
+std::string expected_part(int i) {
+  return capture_stdout([i] { write_part(i); });
+}
+
+// Each thread count the tests use: the calling thread alone, two and three
+// workers, and one per hardware thread.
+const char* const kThreadSettings[] = {"1", "2", "3", nullptr};
+
+TEST(RunTasks, EveryTaskOnceWithItsOwnBuffer) {
+  constexpr int count = 200;
+  std::vector<std::string> want(count);
+  for (int i = 0; i < count; ++i) want[static_cast<std::size_t>(i)] = expected_part(i);
+  for (const char* threads : kThreadSettings) {
+    ThreadsEnv env(threads);
+    std::vector<std::atomic<int>> runs(count);
+    std::vector<std::string> parts;
+    // Nothing reaches standard output while the tasks run.
+    const std::string out = capture_stdout([&] {
+      parts = run_tasks(count, [&](int i) {
+        runs[static_cast<std::size_t>(i)].fetch_add(1);
+        write_part(i);
+      });
+    });
+    const std::string label = std::string("NUMERIC_THREADS=") + (threads ? threads : "unset");
+    EXPECT_EQ(out, "") << label;
+    ASSERT_EQ(parts.size(), static_cast<std::size_t>(count)) << label;
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(runs[static_cast<std::size_t>(i)].load(), 1) << label << ", task " << i;
+      EXPECT_EQ(parts[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)])
+          << label << ", task " << i;
+    }
+  }
+}
+
+TEST(RunTasks, ConcurrentWritersKeepTheirBytes) {
+  // Long parts written by as many tasks as there are workers, all at once:
+  // a shared or racing buffer would mix or lose bytes.
+  ThreadsEnv env(nullptr);
+  const int count = std::max(8, worker_count(1000));
+  auto body = [](int i) {
+    for (int r = 0; r < 2000; ++r) {
+      report_printf("%d:%d %.15E|", i, r, i + r * 0.5);
+      report_putchar(static_cast<char>('a' + i % 26));
+      report_puts("");
+    }
+  };
+  const std::vector<std::string> parts = run_tasks(count, body);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(parts[static_cast<std::size_t>(i)], capture_stdout([&] { body(i); })) << "task " << i;
+  }
+}
+
+TEST(RunTasks, WrittenBackInCallersOrder) {
+  ThreadsEnv env("3");
+  const std::vector<std::string> parts = run_tasks(5, [](int i) { report_printf("%d", i); });
+  const std::string out = capture_stdout([&] {
+    report_puts("head");
+    for (int i = 4; i >= 0; --i) report_write(parts[static_cast<std::size_t>(i)]);
+  });
+  EXPECT_EQ(out, "head\n43210");
+}
+
+TEST(RunTasks, OneThreadRunsOnTheCallerInStartOrder) {
+  ThreadsEnv env("1");
+  const std::thread::id caller = std::this_thread::get_id();
+  const int order[] = {3, 0, 4, 1, 2};
+  std::vector<int> seen;
+  bool elsewhere = false;
+  run_tasks(
+      5,
+      [&](int i) {
+        seen.push_back(i);
+        elsewhere |= std::this_thread::get_id() != caller;
+      },
+      order);
+  EXPECT_FALSE(elsewhere);
+  EXPECT_EQ(seen, (std::vector<int>{3, 0, 4, 1, 2}));
+}
+
+TEST(RunTasks, StartOrderGivesEveryTaskOnce) {
+  ThreadsEnv env(nullptr);
+  std::vector<int> order(50);
+  std::iota(order.rbegin(), order.rend(), 0);  // 49, 48, ..., 0
+  std::vector<std::atomic<int>> runs(50);
+  const auto parts = run_tasks(
+      50,
+      [&](int i) {
+        runs[static_cast<std::size_t>(i)]++;
+        report_printf("%d", i);
+      },
+      order);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(runs[static_cast<std::size_t>(i)].load(), 1);
+    EXPECT_EQ(parts[static_cast<std::size_t>(i)], std::to_string(i));
+  }
+}
+
+TEST(RunTasks, SeveralWorkersWhenAllowed) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one hardware thread";
+  ThreadsEnv env("2");
+  // Task 0 waits until another thread has run task 1, which only a second
+  // worker can do while task 0 holds the first.
+  std::atomic<bool> done{false};
+  std::thread::id id0, id1;
+  bool waited_out = false;
+  run_tasks(2, [&](int i) {
+    if (i == 1) {
+      id1 = std::this_thread::get_id();
+      done = true;
+      return;
+    }
+    id0 = std::this_thread::get_id();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done && !waited_out) {
+      std::this_thread::yield();
+      waited_out = std::chrono::steady_clock::now() > limit;
+    }
+  });
+  EXPECT_FALSE(waited_out) << "task 1 did not run beside task 0";
+  EXPECT_NE(id0, id1);
+}
+
+TEST(RunTasks, ArithmeticModeOnEveryWorker) {
+  if (!x87_arith) GTEST_SKIP() << "this build's arithmetic leaves the x87 unit alone";
+  const unsigned want = x87_control_word();
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+  // The caller drops to 53-bit precision, as 64-bit Windows starts every
+  // thread: each worker, the caller included, must put 64 bits back.
+  unsigned short cw53 = static_cast<unsigned short>((want & ~0x0300u) | 0x0200u);
+  __asm__ volatile("fldcw %0" : : "m"(cw53));
+  ASSERT_NE(x87_control_word(), want);
+#endif
+  ThreadsEnv env(nullptr);
+  std::vector<unsigned> got(64);
+  run_tasks(64, [&](int i) { got[static_cast<std::size_t>(i)] = x87_control_word(); });
+  for (unsigned cw : got) EXPECT_EQ(cw, want);
+  set_arith_mode();
+}
+
+TEST(RunTasks, NoTasks) {
+  EXPECT_TRUE(run_tasks(0, [](int) { ADD_FAILURE(); }).empty());
+}
+
+// Not on Windows: under Wine each death test there sees its child end with
+// status 0, whatever it exits with.
+#ifndef _WIN32
+TEST(RunTasksDeathTest, FailedAllocationOnAWorker) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto fail_in_task = [](int i) {
+    if (i == 5) out_of_memory(123);
+  };
+  for (const char* threads : kThreadSettings) {
+    ThreadsEnv env(threads);
+    EXPECT_EXIT(run_tasks(10, fail_in_task), testing::ExitedWithCode(1), "out of memory \\(123 bytes\\)")
+        << (threads ? threads : "unset");
+  }
+}
+#endif
+
+// The sanitizers reserve far more address space than the limit below.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define UNDER_SANITIZER 1
+#endif
+#endif
+
+#if !defined(_WIN32) && !defined(UNDER_SANITIZER)
+// Under a 1 GiB address-space limit, task 4 of six asks for 2 GiB.
+void run_with_address_space_limit() {
+  const rlimit lim{1ul << 30, 1ul << 30};
+  setrlimit(RLIMIT_AS, &lim);
+  run_tasks(6, [](int i) {
+    if (i == 4) free_doubles(alloc_doubles(1 << 28));
+  });
+}
+
+TEST(RunTasksDeathTest, AllocationBeyondTheAddressSpaceLimit) {
+  // A real failed malloc on a worker.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ThreadsEnv env("3");
+  EXPECT_EXIT(run_with_address_space_limit(), testing::ExitedWithCode(1),
+              "out of memory \\(2147483648 bytes\\)");
+}
+
+// Under the same limit, a task writes its report until its buffer can grow
+// no further.
+void fill_report_buffer() {
+  const rlimit lim{1ul << 30, 1ul << 30};
+  setrlimit(RLIMIT_AS, &lim);
+  const std::string chunk(1 << 20, 'x');
+  run_tasks(3, [&](int i) {
+    if (i == 1) {
+      for (;;) report_write(chunk);
+    }
+  });
+}
+
+TEST(RunTasksDeathTest, ReportBufferThatCannotGrow) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ThreadsEnv env("3");
+  EXPECT_EXIT(fill_report_buffer(), testing::ExitedWithCode(1), "out of memory \\([0-9]+ bytes\\)");
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,531 @@
+// soft::Extended against the x87 unit: every operation and the rounding to
+// double on random operands built to reach the hard cases, and a named table
+// of edge cases. Without an x87 unit only the hardware-free checks run.
+//
+// NUMERIC_DIFF_CASES sets the number of random cases per operation (10^7 by
+// default); large runs are spread over at most four threads.
+#include "common/soft_extended.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using soft::Extended;
+
+// Exact: a normalized significand with its exponent (value sig * 2^(e - 63)).
+Extended make(bool neg, int e, std::uint64_t sig) { return Extended::round(neg, sig, 0, e); }
+
+// The bits of a value as the x87 format stores them: sign, biased exponent, significand.
+struct Bits {
+  std::uint16_t se;
+  std::uint64_t sig;
+  bool operator==(const Bits&) const = default;
+};
+
+Bits bits_of(Extended v) {
+  const std::uint16_t s = v.sign() ? 0x8000 : 0;
+  if (v.is_nan()) return {static_cast<std::uint16_t>(s | 0x7FFF), 0xC000000000000000u};
+  if (v.is_inf()) return {static_cast<std::uint16_t>(s | 0x7FFF), 0x8000000000000000u};
+  if (v.is_zero()) return {s, 0};
+  if (v.exponent() < Extended::emin)  // denormal: exponent field 0, value sig * 2^(emin - 63)
+    return {s, v.significand() >> (Extended::emin - v.exponent())};
+  return {static_cast<std::uint16_t>(s | (v.exponent() + 16383)), v.significand()};
+}
+
+std::string show(Bits b) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04x:%016llx", b.se, static_cast<unsigned long long>(b.sig));
+  return buf;
+}
+
+std::string show(Extended v) { return show(bits_of(v)); }
+
+// A splitmix64 stream: cheap, and every seed gives a different run.
+struct Rng {
+  std::uint64_t s;
+  std::uint64_t next() {
+    std::uint64_t z = (s += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+};
+
+// A significand with bit 63 set, of a kind that reaches ties and carries:
+// random bits, a few bits, runs of ones, or near a power of two.
+std::uint64_t random_sig(Rng& r) {
+  const std::uint64_t top = std::uint64_t{1} << 63;
+  switch (r.below(6)) {
+    case 0:
+    case 1:
+      return r.next() | top;
+    case 2: {  // a few bits
+      std::uint64_t m = top;
+      for (int i = r.below(4); i >= 0; --i) m |= std::uint64_t{1} << r.below(64);
+      return m;
+    }
+    case 3: {  // ones from the top, then zeros (or the reverse below)
+      const int k = r.below(64);
+      return (~std::uint64_t{0} << k) | (r.below(2) ? (std::uint64_t{1} << r.below(64)) : 0);
+    }
+    case 4:  // just above 1, or just below 2
+      return r.below(2) ? top | (r.next() >> (1 + r.below(63))) : ~(r.next() >> (1 + r.below(63)));
+    default:  // 53 bits or fewer, as the suite's doubles
+      return (r.next() | top) & (~std::uint64_t{0} << (11 + r.below(30)));
+  }
+}
+
+struct Pair {
+  Extended a, b;
+};
+
+// Operands with exponent differences 0 ... 80 (sometimes more), mixed signs,
+// and pairs that nearly cancel.
+Pair random_pair(Rng& r) {
+  const int e = r.below(200) - 100;
+  const std::uint64_t sa = random_sig(r);
+  Extended a = make(r.below(2), e, sa);
+  if (r.below(4) == 0) {  // cancellation to zero or to a few bits
+    const int d = r.below(2);
+    std::uint64_t sb = sa ^ (r.next() >> (64 - r.below(12) - 1));
+    sb |= std::uint64_t{1} << 63;
+    if (d) sb = (sb >> 1) | (std::uint64_t{1} << 63);
+    return {a, make(r.below(2), e - d, sb)};
+  }
+  const int d = r.below(8) == 0 ? 81 + r.below(60) : r.below(81);
+  Extended b = make(r.below(2), e - d, random_sig(r));
+  return r.below(2) ? Pair{a, b} : Pair{b, a};
+}
+
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+#define HAVE_X87_REFERENCE 1
+
+long double to_hw(Extended v) {
+  const Bits b = bits_of(v);
+  long double x = 0;
+  std::memcpy(&x, &b.sig, 8);
+  std::memcpy(reinterpret_cast<char*>(&x) + 8, &b.se, 2);
+  return x;
+}
+
+Bits hw_bits(long double x) {
+  Bits b{};
+  std::memcpy(&b.sig, &x, 8);
+  std::memcpy(&b.se, reinterpret_cast<const char*>(&x) + 8, 2);
+  if (std::isnan(x)) b = {static_cast<std::uint16_t>(b.se | 0x7FFF), 0xC000000000000000u};
+  return b;
+}
+
+// A NaN is a NaN, whatever its sign and payload.
+bool same(Extended s, long double h) {
+  if (s.is_nan() || std::isnan(h)) return s.is_nan() && std::isnan(h);
+  return bits_of(s) == hw_bits(h);
+}
+
+bool same_double(double s, double h) {
+  if (std::isnan(s) || std::isnan(h)) return std::isnan(s) && std::isnan(h);
+  return std::memcmp(&s, &h, sizeof s) == 0;
+}
+
+// 64-bit precision, rounding to nearest, exceptions masked.
+void set_x87() {
+  unsigned short cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  cw = static_cast<unsigned short>((cw & ~0x0F00u) | 0x0300u | 0x003Fu);
+  __asm__ volatile("fldcw %0" : : "m"(cw));
+}
+
+long cases() {
+  const char* s = std::getenv("NUMERIC_DIFF_CASES");
+  return s ? std::atol(s) : 10'000'000;
+}
+
+// Runs check(rng) `cases()` times over up to four threads; check returns an
+// empty string or a description of the mismatch. Returns the mismatches.
+template <class Check>
+long run(const Check& check) {
+  const long n = cases();
+  const int threads = n >= 100'000'000
+                          ? static_cast<int>(std::min(4u, std::max(1u, std::thread::hardware_concurrency())))
+                          : 1;
+  std::atomic<long> bad{0};
+  std::vector<std::thread> pool;
+  std::vector<std::string> first(threads);
+  for (int t = 0; t < threads; ++t) {
+    pool.emplace_back([&, t] {
+      set_x87();
+      Rng r{0x5EED0000u + static_cast<std::uint64_t>(t) * 0x1000003u};
+      for (long i = t; i < n; i += threads) {
+        std::string m = check(r);
+        if (!m.empty()) {
+          if (bad++ < 1 && first[t].empty()) first[t] = m;
+        }
+      }
+    });
+  }
+  for (auto& th : pool) th.join();
+  for (const auto& m : first)
+    if (!m.empty()) ADD_FAILURE() << m;
+  return bad;
+}
+
+template <class Soft, class Hard>
+std::string binary(Rng& r, Soft soft_op, Hard hard_op, const char* op) {
+  const Pair p = random_pair(r);
+  volatile long double ha = to_hw(p.a), hb = to_hw(p.b);
+  const long double h = hard_op(ha, hb);
+  const Extended s = soft_op(p.a, p.b);
+  if (same(s, h)) return {};
+  return show(p.a) + " " + op + " " + show(p.b) + ": soft " + show(s) + ", x87 " + show(hw_bits(h));
+}
+
+TEST(Differential, Add) {
+  EXPECT_EQ(run([](Rng& r) {
+              return binary(
+                  r, [](Extended a, Extended b) { return a + b; },
+                  [](long double a, long double b) { return a + b; }, "+");
+            }),
+            0);
+}
+
+TEST(Differential, Subtract) {
+  EXPECT_EQ(run([](Rng& r) {
+              return binary(
+                  r, [](Extended a, Extended b) { return a - b; },
+                  [](long double a, long double b) { return a - b; }, "-");
+            }),
+            0);
+}
+
+TEST(Differential, Multiply) {
+  EXPECT_EQ(run([](Rng& r) {
+              return binary(
+                  r, [](Extended a, Extended b) { return a * b; },
+                  [](long double a, long double b) { return a * b; }, "*");
+            }),
+            0);
+}
+
+TEST(Differential, Divide) {
+  EXPECT_EQ(run([](Rng& r) {
+              // Every fourth quotient exact or one unit off an exact one.
+              Pair p = random_pair(r);
+              if (r.below(4) == 0) {
+                // 32-bit significands: q * b is exact.
+                const std::uint64_t high32 = ~std::uint64_t{0} << 32;
+                const Extended q = make(false, r.below(10), random_sig(r) & high32);
+                const Extended b =
+                    make(r.below(2), r.below(10), (r.next() | std::uint64_t{1} << 63) & high32);
+                p = {q * b, r.below(2) ? b : make(b.sign(), b.exponent(), b.significand() + 1)};
+              }
+              volatile long double ha = to_hw(p.a), hb = to_hw(p.b);
+              const long double h = ha / hb;
+              const Extended s = p.a / p.b;
+              if (same(s, h)) return std::string();
+              return show(p.a) + " / " + show(p.b) + ": soft " + show(s) + ", x87 " + show(hw_bits(h));
+            }),
+            0);
+}
+
+TEST(Differential, Compare) {
+  EXPECT_EQ(run([](Rng& r) {
+              Pair p = random_pair(r);
+              if (r.below(4) == 0) p.b = r.below(2) ? p.a : -p.a;
+              volatile long double ha = to_hw(p.a), hb = to_hw(p.b);
+              const Extended a = p.a, b = p.b;
+              const int soft_r =
+                  (a == b) | (a != b) << 1 | (a < b) << 2 | (a <= b) << 3 | (a > b) << 4 | (a >= b) << 5;
+              const int hard_r = (ha == hb) | (ha != hb) << 1 | (ha < hb) << 2 | (ha <= hb) << 3 |
+                                 (ha > hb) << 4 | (ha >= hb) << 5;
+              if (soft_r == hard_r) return std::string();
+              return show(a) + " <=> " + show(b) + ": soft " + std::to_string(soft_r) + ", x87 " +
+                     std::to_string(hard_r);
+            }),
+            0);
+}
+
+// The rounding to double: exponents over the double's whole range and past
+// it, low bits at and around the halfway point of the 53-bit rounding.
+TEST(Differential, ToDouble) {
+  EXPECT_EQ(run([](Rng& r) {
+              std::uint64_t sig = random_sig(r);
+              switch (r.below(3)) {
+                case 0:
+                  sig = (sig & ~std::uint64_t{0x7FF}) | 0x400;  // a tie
+                  break;
+                case 1:
+                  sig = (sig & ~std::uint64_t{0x7FF}) | (0x3FF + r.below(3));  // beside it
+                  break;
+                default:
+                  break;
+              }
+              int e;
+              switch (r.below(4)) {
+                case 0:
+                  e = -1022 - r.below(60);  // subnormal doubles and below
+                  break;
+                case 1:
+                  e = 1020 + r.below(6);  // up to overflow
+                  break;
+                default:
+                  e = r.below(2200) - 1100;
+              }
+              Extended v = make(r.below(2), e, sig);
+              if (r.below(8) == 0) v = make(v.sign(), e, sig & ~std::uint64_t{0} << (11 + r.below(53)));
+              volatile long double h = to_hw(v);
+              const double hd = static_cast<double>(h);
+              const double sd = static_cast<double>(v);
+              if (same_double(sd, hd)) return std::string();
+              char buf[96];
+              std::snprintf(buf, sizeof buf, ": soft %a, x87 %a", sd, hd);
+              return show(v) + buf;
+            }),
+            0);
+}
+
+// Exact lifts of doubles (every class of bit pattern) and of ints, and the
+// truncation to int.
+TEST(Differential, Conversions) {
+  EXPECT_EQ(run([](Rng& r) {
+              const std::uint64_t u = r.next();
+              double d;
+              std::memcpy(&d, &u, sizeof d);
+              if (r.below(4) == 0)
+                d = std::ldexp(static_cast<double>(r.next() >> r.below(64)), r.below(80) - 40);
+              if (!same(Extended(d), static_cast<long double>(d))) return "double " + std::to_string(d);
+              const int i = static_cast<int>(static_cast<std::uint32_t>(u >> (r.below(32))));
+              if (!same(Extended(i), static_cast<long double>(i))) return "int " + std::to_string(i);
+              // Truncation toward zero, for values that fit an int.
+              const Extended t = make(r.below(2), r.below(33) - 2, random_sig(r));
+              volatile long double th = to_hw(t);
+              if (std::fabs(th) < 2147483648.0L && static_cast<int>(t) != static_cast<int>(th))
+                return "truncation of " + show(t);
+              return std::string();
+            }),
+            0);
+}
+
+// Named cases: each operation of each row against the unit.
+struct EdgeCase {
+  const char* name;
+  Extended a, b;
+  long double ha, hb;
+  char op;
+};
+
+#define EDGE(name, a, op, b) \
+  EdgeCase { name, Extended::from_literal(#a), Extended::from_literal(#b), a##L, b##L, op }
+
+const EdgeCase edge_cases[] = {
+    EDGE("x - x is +0", 1.5, '-', 1.5),
+    EDGE("-x + x is +0", -1.5, '+', 1.5),
+    EDGE("-0 + -0 is -0", -0.0, '+', -0.0),
+    EDGE("-0 - +0 is -0", -0.0, '-', 0.0),
+    EDGE("+0 * -1 is -0", 0.0, '*', -1.0),
+    EDGE("-0 / 3 is -0", -0.0, '/', 3.0),
+    EDGE("1 + half ulp: tie to even, down", 1.0, '+', 0x1p-64),
+    EDGE("1+ulp + half ulp: tie to even, up", 0x1.0000000000000002p0, '+', 0x1p-64),
+    EDGE("just above the tie rounds up", 1.0, '+', 0x1.0000000000000002p-64),
+    EDGE("carry into a new binade", 0x1.fffffffffffffffep0, '+', 0x1p-64),
+    EDGE("2 - quarter ulp of 1: borrow", 2.0, '-', 0x1p-65),
+    EDGE("cancellation to one bit", 0x1.0000000000000002p0, '-', 1.0),
+    EDGE("b far below a: sticky only", 1.0, '-', 0x1p-200),
+    EDGE("exponent difference 64", 0x1.fffffffffffffffep0, '+', 0x1.8p-64),
+    EDGE("product tie at 64 bits", 0x1.00000001p0, '*', 0x1.00000001p0),
+    EDGE("product carry", 0x1.fffffffffffffffep0, '*', 0x1.fffffffffffffffep0),
+    EDGE("1 / 3", 1.0, '/', 3.0),
+    EDGE("2 / 3", 2.0, '/', 3.0),
+    EDGE("largest / smallest significand", 0x1.fffffffffffffffep0, '/', 1.0),
+    EDGE("smallest / largest significand", 1.0, '/', 0x1.fffffffffffffffep0),
+    EDGE("1 / 10", 1.0, '/', 10.0),
+    EDGE("overflow to infinity", 0x1p16383, '*', 2.0),
+    EDGE("overflow on rounding", 0x1.fffffffffffffffep16383, '+', 0x1p16319),
+    EDGE("gradual underflow", 0x1p-16382, '/', 3.0),
+    EDGE("underflow to the smallest denormal", 0x1p-16400, '*', 0x1.8p-45),
+    EDGE("underflow to zero", 0x1p-16400, '*', 0x1p-100),
+    EDGE("denormal sum", 0x1p-16440, '+', 0x1p-16441),
+    EDGE("1 / 0 is infinity", 1.0, '/', 0.0),
+    EDGE("-1 / 0 is -infinity", -1.0, '/', 0.0),
+    EDGE("0 / 0 is NaN", 0.0, '/', 0.0),
+};
+
+TEST(EdgeCases, AgainstTheUnit) {
+  set_x87();
+  for (const auto& c : edge_cases) {
+    volatile long double a = c.ha, b = c.hb;
+    EXPECT_TRUE(same(c.a, a) && same(c.b, b)) << c.name << ": operands";
+    long double h = 0;
+    Extended s;
+    switch (c.op) {
+      case '+':
+        h = a + b, s = c.a + c.b;
+        break;
+      case '-':
+        h = a - b, s = c.a - c.b;
+        break;
+      case '*':
+        h = a * b, s = c.a * c.b;
+        break;
+      default:
+        h = a / b, s = c.a / c.b;
+    }
+    EXPECT_TRUE(same(s, h)) << c.name << ": soft " << show(s) << ", x87 " << show(hw_bits(h));
+  }
+}
+
+TEST(EdgeCases, InfinityAndNaN) {
+  set_x87();
+  const Extended inf = Extended(1.0) / Extended(0.0), nan = inf - inf;
+  const volatile long double hinf = 1.0L / 0.0L, hnan = hinf - hinf;
+  const struct {
+    const char* name;
+    Extended s;
+    long double h;
+  } cases[] = {
+      {"inf - inf", inf - inf, hinf - hinf},    {"inf * 0", inf * Extended(0), hinf * 0},
+      {"inf / inf", inf / inf, hinf / hinf},    {"inf + 1", inf + Extended(1), hinf + 1},
+      {"1 / inf", Extended(1) / inf, 1 / hinf}, {"-inf * -2", -inf * Extended(-2), -hinf * -2},
+      {"NaN + 1", nan + Extended(1), hnan + 1}, {"inf - 1e300", inf - Extended(1e300), hinf - 1e300L},
+  };
+  for (const auto& c : cases) EXPECT_TRUE(same(c.s, c.h)) << c.name;
+  EXPECT_FALSE(nan == nan);
+  EXPECT_TRUE(nan != nan);
+  EXPECT_FALSE(nan < Extended(1) || nan > Extended(1) || nan <= nan || nan >= nan);
+  EXPECT_TRUE(std::isinf(static_cast<double>(inf)));
+  EXPECT_TRUE(std::isnan(static_cast<double>(nan)));
+}
+
+// Each rounding to double at a boundary, against the unit's store.
+TEST(EdgeCases, ToDouble) {
+  set_x87();
+  const struct {
+    const char* name;
+    Extended s;
+    long double h;
+  } cases[] = {
+#define TD(name, x) {name, Extended::from_literal(#x), x##L}
+      TD("tie at 53 bits, to even (down)", 0x1.00000000000008p0),
+      TD("tie at 53 bits, to even (up)", 0x1.00000000000018p0),
+      TD("just above the tie", 0x1.0000000000000802p0),
+      TD("carry into the exponent", 0x1.fffffffffffffcp0),
+      TD("largest double", 0x1.fffffffffffffp1023),
+      TD("largest double + half ulp: infinity", 0x1.fffffffffffff8p1023),
+      TD("just below that: largest double", 0x1.fffffffffffff7fep1023),
+      TD("2^1024: infinity", 0x1p1024),
+      TD("smallest normal", 0x1p-1022),
+      TD("largest subnormal + half ulp: smallest normal", 0x1.ffffffffffffep-1023),
+      TD("subnormal tie to even", 0x1.8p-1073),
+      TD("half the smallest subnormal: zero", 0x1p-1075),
+      TD("just above half the smallest subnormal", 0x1.0000000000000002p-1075),
+      TD("far below: zero", 0x1p-1100),
+      TD("negative subnormal", -0x1.234p-1060),
+#undef TD
+  };
+  for (const auto& c : cases) {
+    volatile long double h = c.h;
+    EXPECT_TRUE(same(c.s, h)) << c.name << ": operand";
+    EXPECT_TRUE(same_double(static_cast<double>(c.s), static_cast<double>(h))) << c.name;
+  }
+}
+
+// The decimal constants: rounded once from the decimal value, as the
+// compiler's long double literals are on x86-64.
+TEST(Literals, AgainstTheCompiler) {
+  const struct {
+    const char* text;
+    Extended s;
+    long double h;
+  } cases[] = {
+#define LIT(x) {#x, Extended::from_literal(#x), x##L}
+      LIT(1e-6),
+      LIT(1e-7),
+      LIT(1.0),
+      LIT(-2.0),
+      LIT(0.5),
+      LIT(0.1),
+      LIT(0.3),
+      LIT(2.5),
+      LIT(300.0),
+      LIT(3.14159265358979323846264338327950288),
+      LIT(2.71828182845904523536028747135266250),
+      LIT(1.4142135623730950488016887242096981),
+      LIT(1e-300),
+      LIT(1e300),
+      LIT(4.9406564584124654e-324),
+      LIT(123456789012345678901234567890.0),
+      LIT(0.000000000000000000000000000001),
+      LIT(1.00000000000000000005421010862427522),  // just above a 64-bit tie
+      LIT(1.00000000000000000005421010862427521),  // just below it
+      LIT(0x1.8p-64),
+      LIT(0x1.fffffffffffffffffp0),
+#undef LIT
+  };
+  for (const auto& c : cases) EXPECT_TRUE(same(c.s, c.h)) << c.text << ": soft " << show(c.s);
+}
+
+#endif  // x87 reference
+
+// Checks that need no unit: integers add, multiply and divide exactly while
+// they fit in 64 bits, and the constants the suite depends on.
+TEST(Exact, IntegerArithmetic) {
+  Rng r{42};
+  for (int i = 0; i < 100000; ++i) {
+    const int a = static_cast<int>(r.next() >> 34) - (1 << 29),
+              b = static_cast<int>(r.next() >> 34) - (1 << 29);
+    const long long sum = static_cast<long long>(a) + b, prod = static_cast<long long>(a) * b;
+    ASSERT_EQ(static_cast<double>(Extended(a) + Extended(b)), static_cast<double>(sum));
+    ASSERT_EQ(static_cast<double>(Extended(a) - Extended(b)),
+              static_cast<double>(a - static_cast<long long>(b)));
+    // prod has at most 60 bits: exact in 64, then one rounding to double.
+    const Extended p = Extended(a) * Extended(b);
+    ASSERT_EQ(static_cast<double>(p), static_cast<double>(prod));
+    if (b != 0 && a % b == 0) {
+      ASSERT_TRUE(Extended(a) / Extended(b) == Extended(a / b));
+    }
+  }
+  EXPECT_EQ(bits_of(Extended(1.5) - Extended(1.5)).se, 0) << "x - x is +0";
+}
+
+// Symmetries that hold bit for bit under rounding to nearest, ties to even,
+// on the same random operands as the differential tests.
+TEST(Exact, Symmetries) {
+  Rng r{7};
+  for (int i = 0; i < 200000; ++i) {
+    const Pair p = random_pair(r);
+    const Extended a = p.a, b = p.b;
+    ASSERT_EQ(bits_of(a + b), bits_of(b + a)) << show(a) << " + " << show(b);
+    ASSERT_EQ(bits_of(a * b), bits_of(b * a)) << show(a) << " * " << show(b);
+    ASSERT_EQ(bits_of(-a * b), bits_of(-(a * b))) << show(a) << " * " << show(b);
+    ASSERT_EQ(bits_of(-a / b), bits_of(-(a / b))) << show(a) << " / " << show(b);
+    if (a != b) {
+      ASSERT_EQ(bits_of(a - b), bits_of(-(b - a))) << show(a) << " - " << show(b);
+    }
+  }
+}
+
+TEST(Exact, SuiteConstants) {
+  // 10^-6 with a 64-bit significand is 9671406556917033398 * 2^-83.
+  const Extended e = Extended::from_literal("1e-6");
+  EXPECT_EQ(e.significand(), 9671406556917033398u);
+  EXPECT_EQ(e.exponent(), -20);
+  // pi rounded up in its 64th bit: c90fdaa22168c234|c4... -> ...c235.
+  const Extended pi = Extended::from_literal("3.14159265358979323846264338327950288");
+  EXPECT_EQ(pi.significand(), 0xC90FDAA22168C235u);
+  EXPECT_EQ(pi.exponent(), 1);
+  EXPECT_EQ(static_cast<double>(pi), 3.141592653589793);
+}
+
+}  // namespace
