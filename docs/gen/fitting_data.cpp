@@ -51,11 +51,10 @@ int main(int argc, char** argv) {
     rs += r * std::sin(t[i]);
     rc += r * std::cos(t[i]);
   }
-  const extended mean = (extended(g11) + g22) / 2,
-                 dev = std::sqrt((extended(g11) - g22) * (g11 - g22) / 4 + extended(g12) * g12);
+  // Three digits of the condition number are all the page needs: double.
+  const double mean = (g11 + g22) / 2, dev = std::sqrt((g11 - g22) * (g11 - g22) / 4 + g12 * g12);
   out = open_csv(dir, "fit_checks.csv", "sum_r_sin,sum_r_cos,cond_normal");
-  std::fprintf(out, "%.17g,%.17g,%.17g\n", to_double(rs), to_double(rc),
-               to_double((mean + dev) / (mean - dev)));
+  std::fprintf(out, "%.17g,%.17g,%.17g\n", to_double(rs), to_double(rc), (mean + dev) / (mean - dev));
   close_csv(out);
 
   // The straight line c + d t by its own normal equations, solved exactly
