@@ -67,19 +67,19 @@ Trip trip_point(const double* const* A, const double* b, double omega, double ep
 // attains it. The eigenvalues are 1 + scale*z for the roots z of the
 // characteristic polynomial of H = (G - I)/scale (Faddeev-LeVerrier, roots by
 // Durand-Kerner): for a small factor omega the eigenvalues of G crowd near 1,
-// those of (G - I)/omega stay apart. Nine is small enough for both methods.
+// those of (G - I)/omega stay apart. Order 9 is small enough for both methods.
 struct Spectrum {
   long double rho;
   std::complex<long double> lambda;
 };
 
-Spectrum spectrum(const long double G[9][9], long double scale) {
+Spectrum spectrum(const long double G[n][n], long double scale) {
   using cplx = std::complex<long double>;
-  long double H[9][9];
+  long double H[n][n];
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) H[i][j] = (G[i][j] - (i == j ? 1 : 0)) / scale;
-  // c[k] is the coefficient of z^k of det(zI - H); c[9] = 1.
-  long double c[10] = {}, Mk[9][9] = {}, HM[9][9];
+  // c[k] is the coefficient of z^k of det(zI - H); c[n] = 1.
+  long double c[n + 1] = {}, Mk[n][n] = {}, HM[n][n];
   c[n] = 1;
   for (int k = 1; k <= n; ++k) {
     // M_k = H M_{k-1} + c_{n-k+1} I, c_{n-k} = -tr(H M_k)/k.
@@ -96,7 +96,7 @@ Spectrum spectrum(const long double G[9][9], long double scale) {
       for (int m = 0; m < n; ++m) tr += H[i][m] * Mk[m][i];
     c[n - k] = -tr / k;
   }
-  cplx z[9];
+  cplx z[n];
   for (int i = 0; i < n; ++i) z[i] = std::pow(cplx(0.4L, 0.9L), i);
   for (int it = 0; it < 5000; ++it) {
     long double moved = 0;
@@ -122,10 +122,10 @@ Spectrum spectrum(const long double G[9][9], long double scale) {
 // The SOR iteration matrix for omega: column j is one sweep of the
 // homogeneous system (b = 0) from the unit vector e_j, as SORSweep does it.
 Spectrum sor_spectrum(const double* const* A, double omega) {
-  const double zero[9] = {};
-  long double G[9][9];
+  const double zero[n] = {};
+  long double G[n][n];
   for (int j = 0; j < n; ++j) {
-    double x[9] = {}, x_prev[9];
+    double x[n] = {}, x_prev[n];
     x[j] = 1;
     SORSweep(A, zero, x, x_prev, n, omega);
     for (int i = 0; i < n; ++i) G[i][j] = x[i];
@@ -136,7 +136,7 @@ Spectrum sor_spectrum(const double* const* A, double omega) {
 // The Jacobi iteration matrix -D^{-1}(A - D), whose spectral radius gives
 // Young's optimum factor 2/(1 + sqrt(1 - mu^2)).
 Spectrum jacobi_spectrum(const double* const* A) {
-  long double G[9][9];
+  long double G[n][n];
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) G[i][j] = i == j ? 0 : -static_cast<long double>(A[i][j]) / A[i][i];
   return spectrum(G, 1);
@@ -152,9 +152,9 @@ double predicted_sweeps(Spectrum s, double x_norm, double eps) {
 
 // Writes the spectral radii and the factors of the theory: Gauss-Seidel's
 // radius, Young's optimum from the Jacobi radius, the factor of the
-// smallest radius and the factor where the radius reaches 1 (both by
-// bisection-like search), and the error bound rho/(1 - rho) times the last
-// change at omega = 0.02.
+// smallest radius (golden-section search) and the factor where the radius
+// reaches 1 (bisection), and the error estimate rho/(1 - rho) times the
+// last change at omega = 0.02 beside the actual error.
 void sor_theory(const char* dir, const double* const* A, const double* x_direct, double eps) {
   double x_norm = 0;
   for (int i = 0; i < n; ++i) x_norm = std::max(x_norm, std::fabs(x_direct[i]));
@@ -188,7 +188,7 @@ void sor_theory(const char* dir, const double* const* A, const double* x_direct,
   }
   // The run at omega = 0.02 repeated, for its last change.
   const double omega = 0.02;
-  double x[9] = {}, x_prev[9], change = 0;
+  double x[n] = {}, x_prev[n], change = 0;
   for (int k = 1; k < N; ++k) {
     SORSweep(A, TestSystem9::b, x, x_prev, n, omega);
     change = Inftynum(x_prev, x, n);
