@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/arith.h"
 #include "common/dense_matrix.h"
@@ -112,9 +113,27 @@ Spectrum spectrum(const long double G[n][n], long double scale) {
     if (moved < 1e-18L) break;
   }
   Spectrum s{0, 0};
+  int top = 0;
   for (int i = 0; i < n; ++i) {
     const cplx lambda = 1.0L + scale * z[i];
-    if (std::abs(lambda) > s.rho) s = {std::abs(lambda), lambda};
+    if (std::abs(lambda) > s.rho) {
+      s = {std::abs(lambda), lambda};
+      top = i;
+    }
+  }
+  // The root that gives rho must be a root: the polynomial there small
+  // against the size of its terms. (Roots of high multiplicity, as at
+  // omega = 1, where the iteration matrix has zero eigenvalues, may settle
+  // slowly; they belong to eigenvalues near 0 and do not matter.)
+  cplx p = 1;
+  long double size = 1;
+  for (int k = n - 1; k >= 0; --k) {
+    p = p * z[top] + c[k];
+    size = size * std::abs(z[top]) + std::fabs(c[k]);
+  }
+  if (std::abs(p) > 1e-12L * size) {
+    std::fprintf(stderr, "the largest eigenvalue of an iteration matrix did not settle\n");
+    std::exit(1);
   }
   return s;
 }

@@ -143,8 +143,21 @@ int main(int argc, char** argv) {
   }
   close_csv(work);
 
+  const long double c_rk = error_constant(rk_local, b), c_adams = error_constant(adams_local, b);
   FILE* limits = open_csv(dir, "ode_limits.csv", "rk,adams");
-  std::fprintf(limits, "%.17Lg,%.17Lg\n", error_constant(rk_local, b), error_constant(adams_local, b));
+  std::fprintf(limits, "%.17Lg,%.17Lg\n", c_rk, c_adams);
   close_csv(limits);
+  // The prediction must meet the measurement where truncation still rules,
+  // n = 968: within 1 % for RK4; Adams, whose higher terms fade more slowly,
+  // within 5 %.
+  const int n_check = 968;
+  const long double h_check = static_cast<long double>(b - a) / n_check;
+  const long double h4 = h_check * h_check * h_check * h_check;
+  const long double rk_ratio = to_double(extended(u) - RK(f, a, b, n_check, y0)) / h4 / c_rk;
+  const long double adams_ratio = to_double(extended(u) - Adams(f, a, b, n_check, y0)) / h4 / c_adams;
+  if (std::fabs(rk_ratio - 1) > 0.01L || std::fabs(adams_ratio - 1) > 0.05L) {
+    std::fprintf(stderr, "the predicted error constants miss the measured errors\n");
+    return 1;
+  }
   return 0;
 }
