@@ -180,7 +180,8 @@ function(suite_test name lib)
     # Debian's cross C library (AArch64) has no gconv modules: a test that
     # needs iconv for GBK is skipped there; the report tests still compare
     # the GBK bytes themselves.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES SKIP_REGULAR_EXPRESSION "iconv_open failed")
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 120
+                         PROPERTIES SKIP_REGULAR_EXPRESSION "iconv_open failed")
   else()
     # Each case is named after its program, so a failing name says where it is.
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)
