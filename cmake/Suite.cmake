@@ -168,6 +168,10 @@ function(suite_test name lib)
   endif()
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE ${lib} suite_test_support GTest::gtest_main)
+  # Under an emulator a test program cannot start itself again.
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    target_compile_definitions(${name} PRIVATE NUMERIC_TESTS_EMULATED=1)
+  endif()
   if(WIN32)
     # One test per program: listing the cases would start each .exe (under
     # Wine, when cross-compiling) once more at build time.
@@ -176,7 +180,8 @@ function(suite_test name lib)
     # Debian's cross C library (AArch64) has no gconv modules: a test that
     # needs iconv for GBK is skipped there; the report tests still compare
     # the GBK bytes themselves.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES SKIP_REGULAR_EXPRESSION "iconv_open failed")
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 120
+                         PROPERTIES SKIP_REGULAR_EXPRESSION "iconv_open failed")
   else()
     # Each case is named after its program, so a failing name says where it is.
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)
@@ -276,23 +281,37 @@ function(suite_threads_report_test program golden)
   if(R_EXPONENT_ENV)
     set(rule env3)
   endif()
-  set(check $<TARGET_FILE:report_check> bytes $<TARGET_FILE:${program}> ${CMAKE_CURRENT_SOURCE_DIR}/${golden}
-      ${encoding} ${exact} ${rule})
-  foreach(threads unset 1 2 3)
-    add_test(NAME ${program}.report_threads_${threads} COMMAND ${check})
-    if(threads STREQUAL "unset")
+  set(runs threads_unset threads_1 threads_2 threads_3)
+  if(NUMERIC_TASKSET)
+    list(APPEND runs one_cpu)
+  endif()
+  foreach(run IN LISTS runs)
+    if(CMAKE_CROSSCOMPILING)
+      # Under the emulator: the report alone, as suite_report_test compares it.
+      string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+      set(check ${CMAKE_COMMAND} -DEMULATOR=${emulator} -DPROGRAM=$<TARGET_FILE:${program}>
+          -DGOLDEN=${CMAKE_CURRENT_SOURCE_DIR}/${golden} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${program}.${run}.out
+          -P ${PROJECT_SOURCE_DIR}/cmake/CompareReport.cmake)
+    else()
+      set(check $<TARGET_FILE:report_check> bytes $<TARGET_FILE:${program}> ${CMAKE_CURRENT_SOURCE_DIR}/${golden}
+          ${encoding} ${exact} ${rule})
+    endif()
+    if(run STREQUAL "one_cpu")
+      # Every worker on one processor.
+      add_test(NAME ${program}.report_one_cpu COMMAND ${PROJECT_SOURCE_DIR}/tools/one-cpu ${check})
       set(env "NUMERIC_THREADS=unset:")
     else()
-      set(env "NUMERIC_THREADS=set:${threads}")
+      add_test(NAME ${program}.report_${run} COMMAND ${check})
+      string(REPLACE "threads_" "" threads "${run}")
+      if(threads STREQUAL "unset")
+        set(env "NUMERIC_THREADS=unset:")
+      else()
+        set(env "NUMERIC_THREADS=set:${threads}")
+      endif()
     endif()
-    set_tests_properties(${program}.report_threads_${threads} PROPERTIES
-                         ENVIRONMENT_MODIFICATION "${env}" SKIP_RETURN_CODE 77)
+    set_tests_properties(${program}.report_${run} PROPERTIES ENVIRONMENT_MODIFICATION "${env};PRINTF_EXPONENT_DIGITS=unset:"
+                         SKIP_RETURN_CODE 77)
   endforeach()
-  if(NUMERIC_TASKSET)
-    add_test(NAME ${program}.report_one_cpu COMMAND ${PROJECT_SOURCE_DIR}/tools/one-cpu ${check})
-    set_tests_properties(${program}.report_one_cpu PROPERTIES
-                         ENVIRONMENT_MODIFICATION "NUMERIC_THREADS=unset:" SKIP_RETURN_CODE 77)
-  endif()
 endfunction()
 
 # The targets 'reports' (run every program and show its report) and

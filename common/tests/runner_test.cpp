@@ -231,8 +231,20 @@ TEST(RunTasks, NoTasks) {
 // Not on Windows: under Wine each death test there sees its child end with
 // status 0, whatever it exits with.
 #ifndef _WIN32
+// A child that starts afresh leaves the parent's threads behind; under an
+// emulator (cross builds) the test program cannot start itself again, and
+// a forked child is all there is.
+#ifndef NUMERIC_TESTS_EMULATED
+#define NUMERIC_TESTS_EMULATED 0
+#endif
+#if NUMERIC_TESTS_EMULATED
+constexpr const char* death_style = "fast";
+#else
+constexpr const char* death_style = "threadsafe";
+#endif
+
 TEST(RunTasksDeathTest, FailedAllocationOnAWorker) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, death_style);
   auto fail_in_task = [](int i) {
     if (i == 5) out_of_memory(123);
   };
@@ -264,8 +276,10 @@ void run_with_address_space_limit() {
 }
 
 TEST(RunTasksDeathTest, AllocationBeyondTheAddressSpaceLimit) {
-  // A real failed malloc on a worker.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A real failed malloc on a worker. An emulator's own reservations do not
+  // fit under the limit.
+  if (NUMERIC_TESTS_EMULATED) GTEST_SKIP() << "the address-space limit binds the emulator too";
+  GTEST_FLAG_SET(death_test_style, death_style);
   ThreadsEnv env("3");
   EXPECT_EXIT(run_with_address_space_limit(), testing::ExitedWithCode(1),
               "out of memory \\(2147483648 bytes\\)");
@@ -285,7 +299,7 @@ void fill_report_buffer() {
 }
 
 TEST(RunTasksDeathTest, ReportBufferThatCannotGrow) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, death_style);
   ThreadsEnv env("3");
   EXPECT_EXIT(fill_report_buffer(), testing::ExitedWithCode(1), "out of memory \\([0-9]+ bytes\\)");
 }
