@@ -84,6 +84,7 @@ class Extended {
   static constexpr Extended zero(bool neg) { return {neg, zero_exp, 0}; }
   static constexpr Extended inf(bool neg) { return {neg, special_exp, 0}; }
   static constexpr Extended nan() { return {true, special_exp, 1}; }  // x87's default NaN is negative
+  constexpr bool is_finite_nonzero() const { return sig_ >> 63; }
   static constexpr bool both_finite_nonzero(Extended a, Extended b) {
     return static_cast<std::int64_t>(a.sig_ & b.sig_) < 0;
   }
@@ -143,7 +144,7 @@ constexpr Extended::Extended(double d) {
     exp_ = static_cast<int>(be) - 1023;
     neg_ = bits >> 63;
   } else {
-    *this = from_rare_double(bits);
+    *this = (bits << 1) == 0 ? zero(bits >> 63) : from_rare_double(bits);  // zeros are common
   }
 }
 
@@ -197,7 +198,7 @@ constexpr Extended Extended::round_out_of_range(bool neg, std::uint64_t hi, std:
 constexpr Extended::operator double() const {
   // A normal double (zero and the specials lie outside), one unsigned test.
   if (static_cast<unsigned>(exp_ + 1022) > 2045u) [[unlikely]]
-    return to_rare_double(*this);
+    return exp_ == zero_exp ? std::bit_cast<double>(std::uint64_t{neg_} << 63) : to_rare_double(*this);
   const std::uint64_t sign = std::uint64_t{neg_} << 63;
   const std::uint64_t kept = sig_ >> 11, rest = sig_ << 53;
   // Up above the halfway point, or on it when kept is odd (as in round()).
@@ -237,8 +238,12 @@ constexpr Extended::operator int() const {
 
 constexpr Extended Extended::add(Extended a, Extended b, bool neg_b) {
   b.neg_ = neg_b;
-  if (!both_finite_nonzero(a, b)) [[unlikely]]
-    return add_special(a, b, neg_b);
+  if (!both_finite_nonzero(a, b)) [[unlikely]] {
+    // Zeros are common operands; only infinities and NaNs go out of line.
+    if ((a.exp_ == special_exp) | (b.exp_ == special_exp)) return add_special(a, b, neg_b);
+    if (!a.is_zero()) return a;
+    return b.is_zero() ? zero(a.neg_ & b.neg_) : b;
+  }
   if (magnitude_less(a, b)) {
     const Extended t = a;
     a = b;
@@ -299,7 +304,8 @@ constexpr Extended Extended::add_special(Extended a, Extended b, bool neg_b) {
 
 [[gnu::always_inline]] constexpr Extended operator*(Extended a, Extended b) {
   if (!Extended::both_finite_nonzero(a, b)) [[unlikely]]
-    return Extended::mul_special(a, b);
+    return (a.exp_ == Extended::special_exp) | (b.exp_ == Extended::special_exp) ? Extended::mul_special(a, b)
+                                                                                 : Extended::zero(a.neg_ != b.neg_);
   const bool neg = a.neg_ != b.neg_;
   const U128 p = mul64(a.sig_, b.sig_);  // in [2^126, 2^128)
   // Shifted left by one unless bit 127 is set already.
@@ -319,34 +325,32 @@ constexpr Extended Extended::mul_special(Extended a, Extended b) {
 // Division
 
 constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t& rem) {
-  // Doubles estimate the quotient to within 2^14 (relative error below
-  // 5 * 2^-53); the same reciprocal applied to the exact remainder, floored,
-  // brings it within 1; the signed remainder decides the last step. Only
-  // signed conversions, and no branch on the sign of the first remainder.
-  const double rb = 1.0 / (static_cast<double>(static_cast<std::int64_t>(b >> 1)) * 2.0);
-  double est = static_cast<double>(static_cast<std::int64_t>(n.hi >> 1)) * 0x1p65 * rb;
-  est = est < 0x1p63 ? 0x1p63 : est > 0x1p64 - 2048 ? 0x1p64 - 2048 : est;  // the quotient is in [2^63, 2^64)
-  const std::uint64_t top = std::uint64_t{1} << 63;
-  std::uint64_t q = static_cast<std::uint64_t>(static_cast<std::int64_t>(est - 0x1p63)) ^ top;
-  // n - q * b, |.| < 2^78, as a signed 128-bit word; floor of its quotient.
-  const U128 d = sub(n, mul64(q, b));
-  const double dd = static_cast<double>(static_cast<std::int64_t>(d.hi)) * 0x1p64 +
-                    static_cast<double>(static_cast<std::int64_t>(d.lo >> 1)) * 2.0;
-  const std::int64_t k = static_cast<std::int64_t>(dd * rb + 0x1p15) - (std::int64_t{1} << 15);
-  const std::uint64_t q1 = q + static_cast<std::uint64_t>(k);
-  q = q1 | (0 - static_cast<std::uint64_t>((k > 0) & (q1 < q)));  // never past 2^64 - 1
-  // One step down or up, without a branch on data: the remainder is in
-  // [-b, 2b), and after the step it fits in 64 bits.
-  const U128 r = sub(n, mul64(q, b));
-  const bool down = static_cast<std::int64_t>(r.hi) < 0;
-  const bool up = !down && (r.hi != 0 || r.lo >= b);
-  rem = r.lo + (down ? b : 0) - (up ? b : 0);
-  return q + up - down;
+  // Doubles estimate n / b from the top 53 bits of n.hi and of b with a
+  // relative error below 2^-50, so within 2^14; 2^15 less gives q0 below
+  // the quotient by less than 2^16. The remainder n - q0 * b, below 2^16 * b,
+  // gives the rest k the same way, the true one or one less; a last step
+  // on the remainder in [0, 2b) completes it. No branch, and no overflow:
+  // q0 + k never passes the quotient.
+  const double rb = 1.0 / static_cast<double>(static_cast<std::int64_t>(b >> 11));  // about 2^11 / b
+  const double est = static_cast<double>(static_cast<std::int64_t>(n.hi >> 11)) * rb * 0x1p64;
+  // est - 2^15 lies in [2^63 - 2^16, 2^64 - 2^14): converted through the
+  // signed range, offset by 2^63.
+  const std::uint64_t q0 =
+      static_cast<std::uint64_t>(static_cast<std::int64_t>(est - (0x1p63 + 0x1p15))) + (std::uint64_t{1} << 63);
+  const U128 r0 = sub(n, mul64(q0, b));  // in [0, 2^16 * b), below 2^80
+  // r0 / 2^18 fits a signed word; the estimate of r0 / b is within 2^-32,
+  // and the truncation of it less 2^-20 is floor(r0 / b) or one less.
+  const double rest = static_cast<double>(static_cast<std::int64_t>(r0.hi << 46 | r0.lo >> 18)) * rb * 0x1p7;
+  const std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::int64_t>(rest - 0x1p-20));
+  const U128 r = sub(r0, mul64(k, b));  // in [0, 2b)
+  const bool up = (r.hi != 0) | (r.lo >= b);
+  rem = r.lo - (up ? b : 0);
+  return q0 + k + up;
 }
 
 [[gnu::always_inline]] constexpr Extended operator/(Extended a, Extended b) {
   if (!Extended::both_finite_nonzero(a, b)) [[unlikely]]
-    return Extended::div_special(a, b);
+    return a.is_zero() & b.is_finite_nonzero() ? Extended::zero(a.neg_ != b.neg_) : Extended::div_special(a, b);
   const bool neg = a.neg_ != b.neg_;
   int e = a.exp_ - b.exp_;
   // n = a.sig_ * 2^64 / 2 or * 2^64, so that the quotient has bit 63 set.

@@ -93,7 +93,7 @@ struct Pair {
 };
 
 // Operands with exponent differences 0 ... 80 (sometimes more), mixed signs,
-// and pairs that nearly cancel.
+// pairs that nearly cancel, and a few zeros, infinities and NaNs.
 Pair random_pair(Rng& r) {
   // Mostly moderate exponents; one in 16 at either end of the range, where
   // results leave the normal numbers.
@@ -110,6 +110,22 @@ Pair random_pair(Rng& r) {
   }
   const int d = r.below(8) == 0 ? 81 + r.below(60) : r.below(81);
   Extended b = make(r.below(2), e - d, random_sig(r));
+  // Now and then a signed zero (a common operand, taken inline), an
+  // infinity or a NaN.
+  switch (r.below(64)) {
+    case 0:
+    case 1:
+      b = r.below(2) ? Extended(0.0) : Extended(-0.0);
+      break;
+    case 2:
+      b = Extended(r.below(2) ? 1.0 : -1.0) / Extended(0.0);
+      break;
+    case 3:
+      b = Extended(0.0) / Extended(0.0);
+      break;
+    default:
+      break;
+  }
   return r.below(2) ? Pair{a, b} : Pair{b, a};
 }
 
@@ -518,18 +534,20 @@ TEST(Exact, IntegerArithmetic) {
 }
 
 // Symmetries that hold bit for bit under rounding to nearest, ties to even,
-// on the same random operands as the differential tests.
+// on the same random operands as the differential tests (a NaN is a NaN,
+// whatever its sign).
 TEST(Exact, Symmetries) {
+  const auto key = [](Extended v) { return v.is_nan() ? Bits{0x7FFF, 0xC000000000000000u} : bits_of(v); };
   Rng r{7};
   for (int i = 0; i < 200000; ++i) {
     const Pair p = random_pair(r);
     const Extended a = p.a, b = p.b;
-    ASSERT_EQ(bits_of(a + b), bits_of(b + a)) << show(a) << " + " << show(b);
-    ASSERT_EQ(bits_of(a * b), bits_of(b * a)) << show(a) << " * " << show(b);
-    ASSERT_EQ(bits_of(-a * b), bits_of(-(a * b))) << show(a) << " * " << show(b);
-    ASSERT_EQ(bits_of(-a / b), bits_of(-(a / b))) << show(a) << " / " << show(b);
+    ASSERT_EQ(key(a + b), key(b + a)) << show(a) << " + " << show(b);
+    ASSERT_EQ(key(a * b), key(b * a)) << show(a) << " * " << show(b);
+    ASSERT_EQ(key(-a * b), key(-(a * b))) << show(a) << " * " << show(b);
+    ASSERT_EQ(key(-a / b), key(-(a / b))) << show(a) << " / " << show(b);
     if (a != b) {
-      ASSERT_EQ(bits_of(a - b), bits_of(-(b - a))) << show(a) << " - " << show(b);
+      ASSERT_EQ(key(a - b), key(-(b - a))) << show(a) << " - " << show(b);
     }
   }
 }
