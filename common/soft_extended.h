@@ -126,15 +126,9 @@ constexpr Extended fabs(Extended a);
 // ---------------------------------------------------------------------------
 // Construction
 
-constexpr Extended::Extended(int i) {
-  if (i == 0) return;
-  neg_ = i < 0;
-  // Through unsigned, so that INT_MIN has a magnitude.
-  const std::uint64_t u = neg_ ? 0 - static_cast<std::uint64_t>(i) : static_cast<std::uint64_t>(i);
-  const int n = std::countl_zero(u);
-  sig_ = u << n;
-  exp_ = 63 - n;
-}
+// Every int is exactly a double, and the hardware's conversion to double is
+// cheaper than a count of leading zeros.
+constexpr Extended::Extended(int i) : Extended(static_cast<double>(i)) {}
 
 constexpr Extended::Extended(double d) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
@@ -325,14 +319,17 @@ constexpr Extended Extended::mul_special(Extended a, Extended b) {
 // Division
 
 constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t& rem) {
-  // Doubles estimate n / b from the top 53 bits of n.hi and of b with a
-  // relative error below 2^-50, so within 2^14; 2^15 less gives q0 below
-  // the quotient by less than 2^16. The remainder n - q0 * b, below 2^16 * b,
-  // gives the rest k the same way, the true one or one less; a last step
-  // on the remainder in [0, 2b) completes it. No branch, and no overflow:
-  // q0 + k never passes the quotient.
-  const double rb = 1.0 / static_cast<double>(static_cast<std::int64_t>(b >> 11));  // about 2^11 / b
-  const double est = static_cast<double>(static_cast<std::int64_t>(n.hi >> 11)) * rb * 0x1p64;
+  // Doubles estimate n / b from the top 53 bits of n.hi and of b, with a
+  // relative error below 2^-50 (the two cuts, 2^-51 and 2^-52, and one
+  // rounding), so within 2^14; 2^15 less gives q0 below the quotient by
+  // less than 2^16. The remainder n - q0 * b, below 2^16 * b, gives the rest
+  // k the same way, the true one or one less, and a last step on the
+  // remainder in [0, 2b) completes it. No branch, and no overflow: q0 + k
+  // never passes the quotient. The reciprocal for the rest is taken beside
+  // the first quotient, off the chain of dependent steps.
+  const double bd = static_cast<double>(static_cast<std::int64_t>(b >> 11));
+  const double est = static_cast<double>(static_cast<std::int64_t>(n.hi >> 11)) * 0x1p64 / bd;
+  const double rb = 0x1p7 / bd;  // about 2^18 / b
   // est - 2^15 lies in [2^63 - 2^16, 2^64 - 2^14): converted through the
   // signed range, offset by 2^63.
   const std::uint64_t q0 =
@@ -340,7 +337,7 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
   const U128 r0 = sub(n, mul64(q0, b));  // in [0, 2^16 * b), below 2^80
   // r0 / 2^18 fits a signed word; the estimate of r0 / b is within 2^-32,
   // and the truncation of it less 2^-20 is floor(r0 / b) or one less.
-  const double rest = static_cast<double>(static_cast<std::int64_t>(r0.hi << 46 | r0.lo >> 18)) * rb * 0x1p7;
+  const double rest = static_cast<double>(static_cast<std::int64_t>(r0.hi << 46 | r0.lo >> 18)) * rb;
   const std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::int64_t>(rest - 0x1p-20));
   const U128 r = sub(r0, mul64(k, b));  // in [0, 2b)
   const bool up = (r.hi != 0) | (r.lo >= b);
