@@ -297,9 +297,11 @@ constexpr Extended Extended::add_special(Extended a, Extended b, bool neg_b) {
 // Multiplication
 
 [[gnu::always_inline]] constexpr Extended operator*(Extended a, Extended b) {
-  if (!Extended::both_finite_nonzero(a, b)) [[unlikely]]
-    return (a.exp_ == Extended::special_exp) | (b.exp_ == Extended::special_exp) ? Extended::mul_special(a, b)
-                                                                                 : Extended::zero(a.neg_ != b.neg_);
+  if (!Extended::both_finite_nonzero(a, b)) [[unlikely]] {
+    // Zeros are common operands; only infinities and NaNs go out of line.
+    if ((a.exp_ == Extended::special_exp) | (b.exp_ == Extended::special_exp)) return Extended::mul_special(a, b);
+    return Extended::zero(a.neg_ != b.neg_);
+  }
   const bool neg = a.neg_ != b.neg_;
   const U128 p = mul64(a.sig_, b.sig_);  // in [2^126, 2^128)
   // Shifted left by one unless bit 127 is set already.
@@ -346,8 +348,10 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
 }
 
 [[gnu::always_inline]] constexpr Extended operator/(Extended a, Extended b) {
-  if (!Extended::both_finite_nonzero(a, b)) [[unlikely]]
-    return a.is_zero() & b.is_finite_nonzero() ? Extended::zero(a.neg_ != b.neg_) : Extended::div_special(a, b);
+  if (!Extended::both_finite_nonzero(a, b)) [[unlikely]] {
+    if (a.is_zero() && b.is_finite_nonzero()) return Extended::zero(a.neg_ != b.neg_);
+    return Extended::div_special(a, b);
+  }
   const bool neg = a.neg_ != b.neg_;
   int e = a.exp_ - b.exp_;
   // n = a.sig_ * 2^64 / 2 or * 2^64, so that the quotient has bit 63 set.
