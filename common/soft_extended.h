@@ -304,9 +304,10 @@ constexpr Extended Extended::add_special(Extended a, Extended b, bool neg_b) {
   }
   const bool neg = a.neg_ != b.neg_;
   const U128 p = mul64(a.sig_, b.sig_);  // in [2^126, 2^128)
-  // Shifted left by one unless bit 127 is set already.
-  const int top = static_cast<int>(p.hi >> 63), s = 1 - top;
-  const std::uint64_t hi = (p.hi << s) | ((p.lo >> 63) & static_cast<std::uint64_t>(s)), lo = p.lo << s;
+  // Shifted left by one unless bit 127 is set already (selects, not shifts
+  // by a variable count).
+  const bool top = p.hi >> 63;
+  const std::uint64_t hi = top ? p.hi : (p.hi << 1) | (p.lo >> 63), lo = top ? p.lo : p.lo << 1;
   return Extended::round(neg, hi, lo, a.exp_ + b.exp_ + top);
 }
 
@@ -353,13 +354,10 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
     return Extended::div_special(a, b);
   }
   const bool neg = a.neg_ != b.neg_;
-  int e = a.exp_ - b.exp_;
   // n = a.sig_ * 2^64 / 2 or * 2^64, so that the quotient has bit 63 set.
-  U128 n{a.sig_ >> 1, a.sig_ << 63};
-  if (a.sig_ < b.sig_) {
-    n = {a.sig_, 0};
-    --e;
-  }
+  const bool below = a.sig_ < b.sig_;
+  const U128 n = below ? U128{a.sig_, 0} : U128{a.sig_ >> 1, a.sig_ << 63};
+  const int e = a.exp_ - b.exp_ - below;
   std::uint64_t r = 0;
   const std::uint64_t q = Extended::divide(n, b.sig_, r);
   // The remainder against half the divisor gives the round and sticky bits.
