@@ -329,19 +329,21 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
   // k the same way, the true one or one less, and a last step on the
   // remainder in [0, 2b) completes it. No branch, and no overflow: q0 + k
   // never passes the quotient. The reciprocal for the rest is taken beside
-  // the first quotient, off the chain of dependent steps.
+  // the first quotient, off the chain of dependent steps, and no step on
+  // that chain is a floating subtraction.
   const double bd = static_cast<double>(static_cast<std::int64_t>(b >> 11));
-  const double est = static_cast<double>(static_cast<std::int64_t>(n.hi >> 11)) * 0x1p64 / bd;
-  const double rb = 0x1p7 / bd;  // about 2^18 / b
-  // est - 2^15 lies in [2^63 - 2^16, 2^64 - 2^14): converted through the
-  // signed range, offset by 2^63.
-  const std::uint64_t q0 =
-      static_cast<std::uint64_t>(static_cast<std::int64_t>(est - (0x1p63 + 0x1p15))) + (std::uint64_t{1} << 63);
+  // A quarter of the estimate, below 2^62, converts as a signed word; the
+  // four times its truncation lies within 4 below the estimate.
+  const double est4 = static_cast<double>(static_cast<std::int64_t>(n.hi >> 11)) * 0x1p62 / bd;
+  const std::uint64_t q0 = (static_cast<std::uint64_t>(static_cast<std::int64_t>(est4)) << 2) - (1u << 15);
   const U128 r0 = sub(n, mul64(q0, b));  // in [0, 2^16 * b), below 2^80
-  // r0 / 2^18 fits a signed word; the estimate of r0 / b is within 2^-32,
-  // and the truncation of it less 2^-20 is floor(r0 / b) or one less.
+  // About 2^18 / b, made smaller by a relative 2^-30, more than all the
+  // relative errors: the estimate of r0 / b from r0 / 2^18 (a signed word)
+  // is then below r0 / b, and above it less 2^-13. Its truncation is
+  // floor(r0 / b) or one less.
+  const double rb = (0x1p7 - 0x1p-23) / bd;
   const double rest = static_cast<double>(static_cast<std::int64_t>(r0.hi << 46 | r0.lo >> 18)) * rb;
-  const std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::int64_t>(rest - 0x1p-20));
+  const std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::int64_t>(rest));
   const U128 r = sub(r0, mul64(k, b));  // in [0, 2b)
   const bool up = (r.hi != 0) | (r.lo >= b);
   rem = r.lo - (up ? b : 0);
