@@ -5,6 +5,11 @@
 // Every operation gives the bits the x87 unit gives, over its whole
 // exponent range (gradual underflow below 2^-16382, overflow to infinity
 // above 2^16384). NaN payloads are not kept: a NaN is a NaN.
+//
+// Speed: each operation's common path (normal operands and results, and
+// zeros) is inline, with no branch that depends on the data where a select
+// or a compare will do; infinities, NaNs, subnormal results and operands
+// far apart are handled by out-of-line cold functions.
 #pragma once
 
 #include <bit>
