@@ -5,6 +5,11 @@
 // Every operation gives the bits the x87 unit gives, over its whole
 // exponent range (gradual underflow below 2^-16382, overflow to infinity
 // above 2^16384). NaN payloads are not kept: a NaN is a NaN.
+//
+// Speed: each operation's common path (normal operands and results, and
+// zeros) is inline, with no branch that depends on the data where a select
+// or a compare will do; infinities, NaNs, subnormal results and operands
+// far apart are handled by out-of-line cold functions.
 #pragma once
 
 #include <bit>
@@ -18,8 +23,8 @@ inline namespace NUMERIC_SOFT_ABI {
 class Extended {
  public:
   constexpr Extended() = default;  // +0
-  constexpr Extended(int i);       // exact
-  constexpr Extended(double d);    // exact, subnormals and specials included
+  [[gnu::always_inline]] constexpr Extended(int i);     // exact
+  [[gnu::always_inline]] constexpr Extended(double d);  // exact, subnormals and specials included
 
   // Consteval parse of a decimal or hexadecimal floating literal ("1e-6",
   // "3.1415926535897932384626", "0x1.8p-64"), rounded once to 64 bits.
@@ -27,12 +32,12 @@ class Extended {
 
   // Rounded to double, to nearest, ties to even: subnormal doubles and
   // overflow to infinity as the hardware's store does.
-  explicit constexpr operator double() const;
+  [[gnu::always_inline]] explicit constexpr operator double() const;
   // Truncated toward zero; INT_MIN where the value has no int (as cvttsd2si).
   explicit constexpr operator int() const;
 
-  friend constexpr Extended operator+(Extended a, Extended b) { return add(a, b, b.neg_); }
-  friend constexpr Extended operator-(Extended a, Extended b) { return add(a, b, !b.neg_); }
+  [[gnu::always_inline]] friend constexpr Extended operator+(Extended a, Extended b) { return add(a, b, b.neg_); }
+  [[gnu::always_inline]] friend constexpr Extended operator-(Extended a, Extended b) { return add(a, b, !b.neg_); }
   friend constexpr Extended operator*(Extended a, Extended b);
   friend constexpr Extended operator/(Extended a, Extended b);
   friend constexpr Extended operator-(Extended a) {
@@ -73,7 +78,7 @@ class Extended {
   // Rounds hi * 2^(e - 63) + lo * 2^(e - 127), hi with bit 63 set and the
   // lowest bit of lo sticky (set when nonzero bits were dropped below it),
   // to the nearest value with a 64-bit significand.
-  static constexpr Extended round(bool neg, std::uint64_t hi, std::uint64_t lo, int e);
+  [[gnu::always_inline]] static constexpr Extended round(bool neg, std::uint64_t hi, std::uint64_t lo, int e);
 
  private:
   // Zero: sig_ 0, exp_ zero_exp. Infinity: sig_ 0, exp_ special_exp. NaN:
@@ -84,24 +89,36 @@ class Extended {
   static constexpr Extended zero(bool neg) { return {neg, zero_exp, 0}; }
   static constexpr Extended inf(bool neg) { return {neg, special_exp, 0}; }
   static constexpr Extended nan() { return {true, special_exp, 1}; }  // x87's default NaN is negative
+  constexpr bool is_finite_nonzero() const { return sig_ >> 63; }
   static constexpr bool both_finite_nonzero(Extended a, Extended b) {
     return static_cast<std::int64_t>(a.sig_ & b.sig_) < 0;
   }
   // |a| < |b| for non-NaN values (zero, finite, infinity order by exp_ first).
   static constexpr bool magnitude_less(Extended a, Extended b) {
-    return a.exp_ < b.exp_ || (a.exp_ == b.exp_ && a.sig_ < b.sig_);
+    return (a.exp_ < b.exp_) | ((a.exp_ == b.exp_) & (a.sig_ < b.sig_));
   }
 
   // a + b with the sign of b taken as neg_b (so that a - b is add(a, b, !b.neg_)).
-  static constexpr Extended add(Extended a, Extended b, bool neg_b);
-  static constexpr Extended add_special(Extended a, Extended b, bool neg_b);
-  static constexpr Extended mul_special(Extended a, Extended b);
-  static constexpr Extended div_special(Extended a, Extended b);
+  [[gnu::always_inline]] static constexpr Extended add(Extended a, Extended b, bool neg_b);
+  // add() for |a| > |b|, both finite and nonzero, a.exp_ - b.exp_ > 63: b
+  // lies wholly below a's last bit.
+  [[gnu::cold]] static constexpr Extended add_far(Extended a, Extended b);
+  // Rounds r * 2^(e - 127) for 0 <= r < 2^127 (the lowest bit of r sticky),
+  // once its leading bit is shifted up to bit 127; r = 0 gives +0.
+  [[gnu::always_inline]] static constexpr Extended normalize(bool neg, U128 r, int e);
+  [[gnu::cold]] static constexpr Extended add_special(Extended a, Extended b, bool neg_b);
+  [[gnu::cold]] static constexpr Extended mul_special(Extended a, Extended b);
+  [[gnu::cold]] static constexpr Extended div_special(Extended a, Extended b);
+  // Extended(double) for zeros, subnormals, infinities and NaNs.
+  [[gnu::cold]] static constexpr Extended from_rare_double(std::uint64_t bits);
+  // operator double() for zero, the specials, and exponents outside the
+  // normal doubles' range.
+  [[gnu::cold]] static constexpr double to_rare_double(Extended v);
   // round() for a result outside the normal exponent range.
-  static constexpr Extended round_out_of_range(bool neg, std::uint64_t hi, std::uint64_t lo, int e);
+  [[gnu::cold]] static constexpr Extended round_out_of_range(bool neg, std::uint64_t hi, std::uint64_t lo, int e);
   // The quotient floor(n / b) and its remainder, for b * 2^63 <= n < b * 2^64
   // (so the quotient has bit 63 set) and b with bit 63 set.
-  static constexpr std::uint64_t divide(U128 n, std::uint64_t b, std::uint64_t& rem);
+  [[gnu::always_inline]] static constexpr std::uint64_t divide(U128 n, std::uint64_t b, std::uint64_t& rem);
 
   std::uint64_t sig_ = 0;
   std::int32_t exp_ = zero_exp;
@@ -114,43 +131,42 @@ constexpr Extended fabs(Extended a);
 // ---------------------------------------------------------------------------
 // Construction
 
-constexpr Extended::Extended(int i) {
-  if (i == 0) return;
-  neg_ = i < 0;
-  // Through unsigned, so that INT_MIN has a magnitude.
-  const std::uint64_t u = neg_ ? 0 - static_cast<std::uint64_t>(i) : static_cast<std::uint64_t>(i);
-  const int n = std::countl_zero(u);
-  sig_ = u << n;
-  exp_ = 63 - n;
-}
+// Every int is exactly a double, and the hardware's conversion to double is
+// cheaper than a count of leading zeros.
+constexpr Extended::Extended(int i) : Extended(static_cast<double>(i)) {}
 
 constexpr Extended::Extended(double d) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(d);
-  neg_ = bits >> 63;
-  const int be = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
-  if (be != 0 && be != 0x7FF) {  // normal
-    sig_ = (frac | std::uint64_t{1} << 52) << 11;
-    exp_ = be - 1023;
-  } else if (be == 0x7FF) {
-    exp_ = special_exp;
-    sig_ = frac != 0;
-  } else if (frac != 0) {  // subnormal: frac * 2^-1074
-    const int n = std::countl_zero(frac);
-    sig_ = frac << n;
-    exp_ = -1011 - n;
+  const unsigned be = static_cast<unsigned>(bits >> 52) & 0x7FF;
+  if (be - 1 < 0x7FE) [[likely]] {  // normal
+    sig_ = (bits << 11) | std::uint64_t{1} << 63;
+    exp_ = static_cast<int>(be) - 1023;
+    neg_ = bits >> 63;
+  } else {
+    *this = (bits << 1) == 0 ? zero(bits >> 63) : from_rare_double(bits);  // zeros are common
   }
+}
+
+constexpr Extended Extended::from_rare_double(std::uint64_t bits) {
+  const bool neg = bits >> 63;
+  const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
+  if ((bits >> 52 & 0x7FF) == 0x7FF) return frac ? nan() : inf(neg);
+  if (frac == 0) return zero(neg);
+  const int n = std::countl_zero(frac);  // subnormal: frac * 2^-1074
+  return {neg, -1011 - n, frac << n};
 }
 
 // ---------------------------------------------------------------------------
 // Rounding
 
 constexpr Extended Extended::round(bool neg, std::uint64_t hi, std::uint64_t lo, int e) {
-  if (e < emin || e > emax) return round_out_of_range(neg, hi, lo, e);
-  // Up when above the halfway point, or on it with an odd significand.
-  const bool up = (lo >> 63) & ((lo << 1) != 0 || (hi & 1));
-  hi += up;
-  if (hi == 0) {  // carry into a new binade
+  // One unsigned test for both ends of the range.
+  if (static_cast<unsigned>(e - emin) > static_cast<unsigned>(emax - emin)) [[unlikely]]
+    return round_out_of_range(neg, hi, lo, e);
+  // Up when above the halfway point, or on it with an odd significand:
+  // lo > half - 1 when odd, lo > half when even (one compare, no branch).
+  hi += lo > (std::uint64_t{1} << 63) - (hi & 1);
+  if (hi == 0) [[unlikely]] {  // carry into a new binade
     hi = std::uint64_t{1} << 63;
     if (++e > emax) return inf(neg);
   }
@@ -179,23 +195,29 @@ constexpr Extended Extended::round_out_of_range(bool neg, std::uint64_t hi, std:
 }
 
 constexpr Extended::operator double() const {
+  // A normal double (zero and the specials lie outside), one unsigned test.
+  if (static_cast<unsigned>(exp_ + 1022) > 2045u) [[unlikely]]
+    return exp_ == zero_exp ? std::bit_cast<double>(std::uint64_t{neg_} << 63) : to_rare_double(*this);
   const std::uint64_t sign = std::uint64_t{neg_} << 63;
+  const std::uint64_t kept = sig_ >> 11, rest = sig_ << 53;
+  // Up above the halfway point, or on it when kept is odd (as in round()).
+  const std::uint64_t m = kept + (rest > (std::uint64_t{1} << 63) - (kept & 1));  // in [2^52, 2^53]
+  // m's leading bit completes the biased exponent; m = 2^53 carries one
+  // more, and from 2^1023 on to exactly the bits of infinity.
+  return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exp_ + 1022) << 52) + m));
+}
+
+constexpr double Extended::to_rare_double(Extended v) {
+  const std::uint64_t sign = std::uint64_t{v.neg_} << 63;
   const std::uint64_t half = std::uint64_t{1} << 63;
-  if (exp_ >= -1022 && exp_ <= 1023) {  // a normal double (zero and the specials lie outside)
-    const std::uint64_t kept = sig_ >> 11, rest = sig_ << 53;
-    const std::uint64_t m = kept + (rest > half || (rest == half && (kept & 1)));  // in [2^52, 2^53]
-    // m's leading bit completes the biased exponent; m = 2^53 carries one
-    // more, and from 2^1023 on to exactly the bits of infinity.
-    return std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(exp_ + 1022) << 52) + m));
-  }
-  if (exp_ == special_exp)
-    return std::bit_cast<double>(sign | (sig_ ? 0x7FF8000000000000u : 0x7FF0000000000000u));
-  if (exp_ > 1023) return std::bit_cast<double>(sign | 0x7FF0000000000000u);
-  // Zero, or a subnormal double: 11 + (-1022 - exp_) bits dropped.
-  const int s = 11 + (-1022 - exp_);
-  if (sig_ == 0 || s > 64) return std::bit_cast<double>(sign);
-  const std::uint64_t kept = s == 64 ? 0 : sig_ >> s;
-  const std::uint64_t rest = s == 64 ? sig_ : sig_ << (64 - s);  // dropped bits, left-aligned
+  if (v.exp_ == special_exp)
+    return std::bit_cast<double>(sign | (v.sig_ ? 0x7FF8000000000000u : 0x7FF0000000000000u));
+  if (v.exp_ > 1023) return std::bit_cast<double>(sign | 0x7FF0000000000000u);
+  // Zero, or a subnormal double: 11 + (-1022 - v.exp_) bits dropped.
+  const int s = 11 + (-1022 - v.exp_);
+  if (v.sig_ == 0 || s > 64) return std::bit_cast<double>(sign);
+  const std::uint64_t kept = s == 64 ? 0 : v.sig_ >> s;
+  const std::uint64_t rest = s == 64 ? v.sig_ : v.sig_ << (64 - s);  // dropped bits, left-aligned
   // A carry to 2^52 gives the smallest normal.
   return std::bit_cast<double>(sign | (kept + (rest > half || (rest == half && (kept & 1)))));
 }
@@ -215,44 +237,56 @@ constexpr Extended::operator int() const {
 
 constexpr Extended Extended::add(Extended a, Extended b, bool neg_b) {
   b.neg_ = neg_b;
-  if (!both_finite_nonzero(a, b)) return add_special(a, b, neg_b);
+  if (!both_finite_nonzero(a, b)) [[unlikely]] {
+    // Zeros are common operands; only infinities and NaNs go out of line.
+    if ((a.exp_ == special_exp) | (b.exp_ == special_exp)) return add_special(a, b, neg_b);
+    if (!a.is_zero()) return a;
+    return b.is_zero() ? zero(a.neg_ & b.neg_) : b;
+  }
   if (magnitude_less(a, b)) {
     const Extended t = a;
     a = b;
     b = t;
   }
-  // b's significand aligned to a's: hi under a.sig_, lo the 64 bits below,
-  // its lowest bit sticky for anything shifted further.
   const int d = a.exp_ - b.exp_;
-  std::uint64_t hi, lo;
-  if (d == 0) {
-    hi = b.sig_, lo = 0;
-  } else if (d < 64) {
-    hi = b.sig_ >> d, lo = b.sig_ << (64 - d);
-  } else if (d == 64) {
-    hi = 0, lo = b.sig_;
-  } else if (d < 128) {
-    hi = 0, lo = (b.sig_ >> (d - 64)) | ((b.sig_ << (128 - d)) != 0);
-  } else {
-    hi = 0, lo = 1;
-  }
+  if (d > 63) [[unlikely]]
+    return add_far(a, b);
+  // b's significand aligned to a's: hi under a.sig_, lo the bits shifted out
+  // (all of them: d < 64), so the aligned sum or difference is exact.
+  const std::uint64_t hi = b.sig_ >> d, lo = (b.sig_ << (63 - d)) << 1;
   if (a.neg_ == b.neg_) {
     const std::uint64_t s = a.sig_ + hi;
-    if (s >= a.sig_) return round(a.neg_, s, lo, a.exp_);
+    if (s >= hi) return round(a.neg_, s, lo, a.exp_);
     // Carry into a new binade: one more bit goes into lo, kept sticky.
     return round(a.neg_, (s >> 1) | std::uint64_t{1} << 63, (s << 63) | (lo >> 1) | (lo & 1), a.exp_ + 1);
   }
-  // |a| >= |b|, so the difference is not negative; x - x is +0.
-  U128 r = sub(U128{a.sig_, 0}, U128{hi, lo});
-  if (r.hi == 0 && r.lo == 0) return zero(false);
-  // A shift of 2 or more happens only for d <= 1, where r is exact.
+  // |a| >= |b|, so the difference is not negative.
+  const U128 r = sub(U128{a.sig_, 0}, U128{hi, lo});
+  if (static_cast<std::int64_t>(r.hi) < 0) return round(a.neg_, r.hi, r.lo, a.exp_);
+  return normalize(a.neg_, r, a.exp_);
+}
+
+constexpr Extended Extended::normalize(bool neg, U128 r, int e) {
+  if (r.hi == 0 && r.lo == 0) return zero(false);  // x - x is +0
   const int n = clz(r);
   if (n >= 64) {
     r = {r.lo << (n - 64), 0};
   } else {
     r = shl(r, n);
   }
-  return round(a.neg_, r.hi, r.lo, a.exp_ - n);
+  return round(neg, r.hi, r.lo, e - n);
+}
+
+constexpr Extended Extended::add_far(Extended a, Extended b) {
+  // Only b's round and sticky bits count: lo, sticky for anything below it.
+  const int d = a.exp_ - b.exp_;
+  const std::uint64_t lo = d == 64 ? b.sig_ : d < 128 ? (b.sig_ >> (d - 64)) | ((b.sig_ << (128 - d)) != 0) : 1;
+  if (a.neg_ == b.neg_) return round(a.neg_, a.sig_, lo, a.exp_);
+  const U128 r = sub(U128{a.sig_, 0}, U128{0, lo});
+  if (static_cast<std::int64_t>(r.hi) < 0) return round(a.neg_, r.hi, r.lo, a.exp_);
+  // a.sig_ = 2^63 less a fraction of a unit: one bit of shift, and lo's
+  // sticky bit stays below the new round bit.
+  return normalize(a.neg_, r, a.exp_);
 }
 
 constexpr Extended Extended::add_special(Extended a, Extended b, bool neg_b) {
@@ -267,17 +301,19 @@ constexpr Extended Extended::add_special(Extended a, Extended b, bool neg_b) {
 // ---------------------------------------------------------------------------
 // Multiplication
 
-constexpr Extended operator*(Extended a, Extended b) {
-  if (!Extended::both_finite_nonzero(a, b)) return Extended::mul_special(a, b);
-  const bool neg = a.neg_ != b.neg_;
-  U128 p = mul64(a.sig_, b.sig_);  // in [2^126, 2^128)
-  int e = a.exp_ + b.exp_;
-  if (p.hi >> 63) {
-    ++e;
-  } else {
-    p = shl(p, 1);
+[[gnu::always_inline]] constexpr Extended operator*(Extended a, Extended b) {
+  if (!Extended::both_finite_nonzero(a, b)) [[unlikely]] {
+    // Zeros are common operands; only infinities and NaNs go out of line.
+    if ((a.exp_ == Extended::special_exp) | (b.exp_ == Extended::special_exp)) return Extended::mul_special(a, b);
+    return Extended::zero(a.neg_ != b.neg_);
   }
-  return Extended::round(neg, p.hi, p.lo, e);
+  const bool neg = a.neg_ != b.neg_;
+  const U128 p = mul64(a.sig_, b.sig_);  // in [2^126, 2^128)
+  // Shifted left by one unless bit 127 is set already (selects, not shifts
+  // by a variable count).
+  const bool top = p.hi >> 63;
+  const std::uint64_t hi = top ? p.hi : (p.hi << 1) | (p.lo >> 63), lo = top ? p.lo : p.lo << 1;
+  return Extended::round(neg, hi, lo, a.exp_ + b.exp_ + top);
 }
 
 constexpr Extended Extended::mul_special(Extended a, Extended b) {
@@ -291,47 +327,50 @@ constexpr Extended Extended::mul_special(Extended a, Extended b) {
 // Division
 
 constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t& rem) {
-  // Doubles estimate the quotient to within 2^14 (relative error below
-  // 5 * 2^-53); the same reciprocal applied to the exact remainder, floored,
-  // brings it within 1; the signed remainder decides the last step. Only
-  // signed conversions, and no branch on the sign of the first remainder.
-  const double rb = 1.0 / (static_cast<double>(static_cast<std::int64_t>(b >> 1)) * 2.0);
-  double est = static_cast<double>(static_cast<std::int64_t>(n.hi >> 1)) * 0x1p65 * rb;
-  est = est < 0x1p63 ? 0x1p63 : est > 0x1p64 - 2048 ? 0x1p64 - 2048 : est;  // the quotient is in [2^63, 2^64)
-  const std::uint64_t top = std::uint64_t{1} << 63;
-  std::uint64_t q = static_cast<std::uint64_t>(static_cast<std::int64_t>(est - 0x1p63)) ^ top;
-  // n - q * b, |.| < 2^78, as a signed 128-bit word; floor of its quotient.
-  const U128 d = sub(n, mul64(q, b));
-  const double dd = static_cast<double>(static_cast<std::int64_t>(d.hi)) * 0x1p64 +
-                    static_cast<double>(static_cast<std::int64_t>(d.lo >> 1)) * 2.0;
-  const std::int64_t k = static_cast<std::int64_t>(dd * rb + 0x1p15) - (std::int64_t{1} << 15);
-  const std::uint64_t q1 = q + static_cast<std::uint64_t>(k);
-  q = k > 0 && q1 < q ? ~std::uint64_t{0} : q1;  // never past 2^64 - 1
-  // One step down or up, without a branch on data: the remainder is in
-  // [-b, 2b), and after the step it fits in 64 bits.
-  const U128 r = sub(n, mul64(q, b));
-  const bool down = static_cast<std::int64_t>(r.hi) < 0;
-  const bool up = !down && (r.hi != 0 || r.lo >= b);
-  rem = r.lo + (down ? b : 0) - (up ? b : 0);
-  return q + up - down;
+  // Doubles estimate n / b from the top 53 bits of n.hi and of b, with a
+  // relative error below 2^-50 (the two cuts, 2^-51 and 2^-52, and one
+  // rounding), so within 2^14; 2^15 less gives q0 below the quotient by
+  // less than 2^16. The remainder n - q0 * b, below 2^16 * b, gives the rest
+  // k the same way, the true one or one less, and a last step on the
+  // remainder in [0, 2b) completes it. No branch, and no overflow: q0 + k
+  // never passes the quotient. The reciprocal for the rest is taken beside
+  // the first quotient, off the chain of dependent steps, and no step on
+  // that chain is a floating subtraction.
+  const double bd = static_cast<double>(static_cast<std::int64_t>(b >> 11));
+  // A quarter of the estimate, below 2^62, converts as a signed word; the
+  // four times its truncation lies within 4 below the estimate.
+  const double est4 = static_cast<double>(static_cast<std::int64_t>(n.hi >> 11)) * 0x1p62 / bd;
+  const std::uint64_t q0 = (static_cast<std::uint64_t>(static_cast<std::int64_t>(est4)) << 2) - (1u << 15);
+  const U128 r0 = sub(n, mul64(q0, b));  // in [0, 2^16 * b), below 2^80
+  // About 2^18 / b, made smaller by a relative 2^-30, more than all the
+  // relative errors: the estimate of r0 / b from r0 / 2^18 (a signed word)
+  // is then below r0 / b, and above it less 2^-13. Its truncation is
+  // floor(r0 / b) or one less.
+  const double rb = (0x1p7 - 0x1p-23) / bd;
+  const double rest = static_cast<double>(static_cast<std::int64_t>(r0.hi << 46 | r0.lo >> 18)) * rb;
+  const std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::int64_t>(rest));
+  const U128 r = sub(r0, mul64(k, b));  // in [0, 2b)
+  const bool up = (r.hi != 0) | (r.lo >= b);
+  rem = r.lo - (up ? b : 0);
+  return q0 + k + up;
 }
 
-constexpr Extended operator/(Extended a, Extended b) {
-  if (!Extended::both_finite_nonzero(a, b)) return Extended::div_special(a, b);
-  const bool neg = a.neg_ != b.neg_;
-  int e = a.exp_ - b.exp_;
-  // n = a.sig_ * 2^64 / 2 or * 2^64, so that the quotient has bit 63 set.
-  U128 n{a.sig_ >> 1, a.sig_ << 63};
-  if (a.sig_ < b.sig_) {
-    n = {a.sig_, 0};
-    --e;
+[[gnu::always_inline]] constexpr Extended operator/(Extended a, Extended b) {
+  if (!Extended::both_finite_nonzero(a, b)) [[unlikely]] {
+    if (a.is_zero() && b.is_finite_nonzero()) return Extended::zero(a.neg_ != b.neg_);
+    return Extended::div_special(a, b);
   }
+  const bool neg = a.neg_ != b.neg_;
+  // n = a.sig_ * 2^64 / 2 or * 2^64, so that the quotient has bit 63 set.
+  const bool below = a.sig_ < b.sig_;
+  const U128 n = below ? U128{a.sig_, 0} : U128{a.sig_ >> 1, a.sig_ << 63};
+  const int e = a.exp_ - b.exp_ - below;
   std::uint64_t r = 0;
   const std::uint64_t q = Extended::divide(n, b.sig_, r);
   // The remainder against half the divisor gives the round and sticky bits.
   // Round bit: r >= b - r; sticky: anything but r == 0 and r == b - r.
   const std::uint64_t gap = b.sig_ - r;
-  const std::uint64_t lo = static_cast<std::uint64_t>(r >= gap) << 63 | (r != 0 && r != gap);
+  const std::uint64_t lo = static_cast<std::uint64_t>(r >= gap) << 63 | ((r != 0) & (r != gap));
   return Extended::round(neg, q, lo, e);
 }
 

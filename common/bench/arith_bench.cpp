@@ -80,6 +80,24 @@ void PsiTerm(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+// A row sum as in iter_solve: one chain of rounded sums of products, with
+// two in three entries of the row zero, as in its sparse matrix.
+template <class T>
+void RowSum(benchmark::State& state) {
+  Operands<T> o;
+  std::vector<double> row(n), x(n);
+  for (int i = 0; i < n; ++i) {
+    row[i] = i % 3 == 0 ? o.d[i] : 0.0;
+    x[i] = static_cast<double>(o.a[i]);
+  }
+  for (auto _ : state) {
+    double s = 0;
+    for (int i = 0; i < n; ++i) s = static_cast<double>(s + T(row[i]) * x[i]);
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 template <class T>
 void Compare(benchmark::State& state) {
   Operands<T> o;
@@ -120,5 +138,6 @@ BOTH(Divide)
 BOTH(Compare)
 BOTH(ToDouble)
 BOTH(PsiTerm)
+BOTH(RowSum)
 
 }  // namespace

@@ -93,9 +93,12 @@ struct Pair {
 };
 
 // Operands with exponent differences 0 ... 80 (sometimes more), mixed signs,
-// and pairs that nearly cancel.
+// pairs that nearly cancel, and a few zeros, infinities and NaNs.
 Pair random_pair(Rng& r) {
-  const int e = r.below(200) - 100;
+  // Mostly moderate exponents; one in 16 at either end of the range, where
+  // results leave the normal numbers.
+  int e = r.below(200) - 100;
+  if (r.below(16) == 0) e = r.below(2) ? Extended::emax - r.below(4) : Extended::emin + r.below(130) - 1;
   const std::uint64_t sa = random_sig(r);
   Extended a = make(r.below(2), e, sa);
   if (r.below(4) == 0) {  // cancellation to zero or to a few bits
@@ -107,6 +110,22 @@ Pair random_pair(Rng& r) {
   }
   const int d = r.below(8) == 0 ? 81 + r.below(60) : r.below(81);
   Extended b = make(r.below(2), e - d, random_sig(r));
+  // Now and then a signed zero (a common operand, taken inline), an
+  // infinity or a NaN.
+  switch (r.below(64)) {
+    case 0:
+    case 1:
+      b = r.below(2) ? Extended(0.0) : Extended(-0.0);
+      break;
+    case 2:
+      b = Extended(r.below(2) ? 1.0 : -1.0) / Extended(0.0);
+      break;
+    case 3:
+      b = Extended(0.0) / Extended(0.0);
+      break;
+    default:
+      break;
+  }
   return r.below(2) ? Pair{a, b} : Pair{b, a};
 }
 
@@ -344,6 +363,15 @@ const EdgeCase edge_cases[] = {
     EDGE("cancellation to one bit", 0x1.0000000000000002p0, '-', 1.0),
     EDGE("b far below a: sticky only", 1.0, '-', 0x1p-200),
     EDGE("exponent difference 64", 0x1.fffffffffffffffep0, '+', 0x1.8p-64),
+    EDGE("difference 63, the last one aligned in full", 0x1.fffffffffffffffep0, '+', 0x1.8000000000000002p-63),
+    EDGE("difference 63 below 1: borrow and one bit of shift", 1.0, '-', 0x1.8000000000000002p-63),
+    EDGE("difference 64 below 1: borrow and one bit of shift", 1.0, '-', 0x1.8p-64),
+    EDGE("difference 64, exactly half an ulp below 1", 1.0, '-', 0x1p-65),
+    EDGE("difference 200 below 1: sticky only", 1.0, '-', 0x1p-200),
+    EDGE("difference 2, borrow to one bit of shift", 1.0, '-', 0x1.fffffffffffffffep-3),
+    EDGE("difference 1, cancellation to few bits", 0x1.0000000000000006p0, '-', 0x1.0000000000000004p-1),
+    EDGE("difference 0, cancellation to the last bit", 0x1.0000000000000002p0, '-', 0x1p0),
+    EDGE("sum of equal exponents carries", 0x1.8p0, '+', 0x1.8000000000000002p0),
     EDGE("product tie at 64 bits", 0x1.00000001p0, '*', 0x1.00000001p0),
     EDGE("product carry", 0x1.fffffffffffffffep0, '*', 0x1.fffffffffffffffep0),
     EDGE("1 / 3", 1.0, '/', 3.0),
@@ -351,6 +379,12 @@ const EdgeCase edge_cases[] = {
     EDGE("largest / smallest significand", 0x1.fffffffffffffffep0, '/', 1.0),
     EDGE("smallest / largest significand", 1.0, '/', 0x1.fffffffffffffffep0),
     EDGE("1 / 10", 1.0, '/', 10.0),
+    EDGE("product at the largest exponent", 0x1p16382, '*', 0x1.fffffffffffffffep0),
+    EDGE("product at the smallest normal exponent", 0x1p-16381, '*', 0x1.8p-1),
+    EDGE("product just below it: denormal", 0x1p-16382, '*', 0x1.8p-1),
+    EDGE("quotient at the smallest normal exponent", 0x1p-16381, '/', 2.0),
+    EDGE("quotient just below it: denormal", 0x1p-16381, '/', 0x1.0000000000000002p1),
+    EDGE("largest denormal times 1 + ulp: the smallest normal", 0x1.fffffffffffffffcp-16383, '*', 0x1.0000000000000002p0),
     EDGE("overflow to infinity", 0x1p16383, '*', 2.0),
     EDGE("overflow on rounding", 0x1.fffffffffffffffep16383, '+', 0x1p16319),
     EDGE("gradual underflow", 0x1p-16382, '/', 3.0),
@@ -500,18 +534,20 @@ TEST(Exact, IntegerArithmetic) {
 }
 
 // Symmetries that hold bit for bit under rounding to nearest, ties to even,
-// on the same random operands as the differential tests.
+// on the same random operands as the differential tests (a NaN is a NaN,
+// whatever its sign).
 TEST(Exact, Symmetries) {
+  const auto key = [](Extended v) { return v.is_nan() ? Bits{0x7FFF, 0xC000000000000000u} : bits_of(v); };
   Rng r{7};
   for (int i = 0; i < 200000; ++i) {
     const Pair p = random_pair(r);
     const Extended a = p.a, b = p.b;
-    ASSERT_EQ(bits_of(a + b), bits_of(b + a)) << show(a) << " + " << show(b);
-    ASSERT_EQ(bits_of(a * b), bits_of(b * a)) << show(a) << " * " << show(b);
-    ASSERT_EQ(bits_of(-a * b), bits_of(-(a * b))) << show(a) << " * " << show(b);
-    ASSERT_EQ(bits_of(-a / b), bits_of(-(a / b))) << show(a) << " / " << show(b);
+    ASSERT_EQ(key(a + b), key(b + a)) << show(a) << " + " << show(b);
+    ASSERT_EQ(key(a * b), key(b * a)) << show(a) << " * " << show(b);
+    ASSERT_EQ(key(-a * b), key(-(a * b))) << show(a) << " * " << show(b);
+    ASSERT_EQ(key(-a / b), key(-(a / b))) << show(a) << " / " << show(b);
     if (a != b) {
-      ASSERT_EQ(bits_of(a - b), bits_of(-(b - a))) << show(a) << " - " << show(b);
+      ASSERT_EQ(key(a - b), key(-(b - a))) << show(a) << " - " << show(b);
     }
   }
 }
