@@ -22,7 +22,7 @@ inline namespace NUMERIC_SOFT_ABI {
 
 class Extended {
  public:
-  constexpr Extended() = default;  // +0
+  constexpr Extended() = default;                       // +0
   [[gnu::always_inline]] constexpr Extended(int i);     // exact
   [[gnu::always_inline]] constexpr Extended(double d);  // exact, subnormals and specials included
 
@@ -36,8 +36,12 @@ class Extended {
   // Truncated toward zero; INT_MIN where the value has no int (as cvttsd2si).
   explicit constexpr operator int() const;
 
-  [[gnu::always_inline]] friend constexpr Extended operator+(Extended a, Extended b) { return add(a, b, b.neg_); }
-  [[gnu::always_inline]] friend constexpr Extended operator-(Extended a, Extended b) { return add(a, b, !b.neg_); }
+  [[gnu::always_inline]] friend constexpr Extended operator+(Extended a, Extended b) {
+    return add(a, b, b.neg_);
+  }
+  [[gnu::always_inline]] friend constexpr Extended operator-(Extended a, Extended b) {
+    return add(a, b, !b.neg_);
+  }
   friend constexpr Extended operator*(Extended a, Extended b);
   friend constexpr Extended operator/(Extended a, Extended b);
   friend constexpr Extended operator-(Extended a) {
@@ -115,7 +119,8 @@ class Extended {
   // normal doubles' range.
   [[gnu::cold]] static constexpr double to_rare_double(Extended v);
   // round() for a result outside the normal exponent range.
-  [[gnu::cold]] static constexpr Extended round_out_of_range(bool neg, std::uint64_t hi, std::uint64_t lo, int e);
+  [[gnu::cold]] static constexpr Extended round_out_of_range(bool neg, std::uint64_t hi, std::uint64_t lo,
+                                                             int e);
   // The quotient floor(n / b) and its remainder, for b * 2^63 <= n < b * 2^64
   // (so the quotient has bit 63 set) and b with bit 63 set.
   [[gnu::always_inline]] static constexpr std::uint64_t divide(U128 n, std::uint64_t b, std::uint64_t& rem);
@@ -280,7 +285,9 @@ constexpr Extended Extended::normalize(bool neg, U128 r, int e) {
 constexpr Extended Extended::add_far(Extended a, Extended b) {
   // Only b's round and sticky bits count: lo, sticky for anything below it.
   const int d = a.exp_ - b.exp_;
-  const std::uint64_t lo = d == 64 ? b.sig_ : d < 128 ? (b.sig_ >> (d - 64)) | ((b.sig_ << (128 - d)) != 0) : 1;
+  const std::uint64_t lo = d == 64   ? b.sig_
+                           : d < 128 ? (b.sig_ >> (d - 64)) | ((b.sig_ << (128 - d)) != 0)
+                                     : 1;
   if (a.neg_ == b.neg_) return round(a.neg_, a.sig_, lo, a.exp_);
   const U128 r = sub(U128{a.sig_, 0}, U128{0, lo});
   if (static_cast<std::int64_t>(r.hi) < 0) return round(a.neg_, r.hi, r.lo, a.exp_);
@@ -304,7 +311,8 @@ constexpr Extended Extended::add_special(Extended a, Extended b, bool neg_b) {
 [[gnu::always_inline]] constexpr Extended operator*(Extended a, Extended b) {
   if (!Extended::both_finite_nonzero(a, b)) [[unlikely]] {
     // Zeros are common operands; only infinities and NaNs go out of line.
-    if ((a.exp_ == Extended::special_exp) | (b.exp_ == Extended::special_exp)) return Extended::mul_special(a, b);
+    if ((a.exp_ == Extended::special_exp) | (b.exp_ == Extended::special_exp))
+      return Extended::mul_special(a, b);
     return Extended::zero(a.neg_ != b.neg_);
   }
   const bool neg = a.neg_ != b.neg_;
