@@ -1,7 +1,8 @@
 // Data of the interpolation figures: f and its two interpolants for n = 10
 // at interp_error's sample points, with the nodes; and the errors
 // |f - L1| and |f - L2| there for n = 5, 10, 20, 40, whose maxima are the
-// numbers of the report.
+// numbers of the report; and both maxima for every n from 1 to 40, beside
+// the rates that theory predicts for them.
 #include <cmath>
 
 #include "common/arith.h"
@@ -58,6 +59,23 @@ int main(int argc, char** argv) {
     for (int m = 0; m < 4; ++m) std::fprintf(out, ",%.17g", e2[m][i]);
     std::fprintf(out, "\n");
   }
+  close_csv(out);
+
+  // Scaled to [-1, 1] (x = 5s), f has its poles at s = +-0.2i. The Chebyshev
+  // error falls like rho^-n with rho = |z + sqrt(z^2 - 1)| at z = 0.2i, the
+  // ellipse with foci +-1 through the poles; the equally spaced error at the
+  // ends grows like exp(n (phi(1) - phi(0.2i))), phi the logarithmic
+  // potential of the uniform distribution on [-1, 1].
+  const double rho = 0.2 + std::sqrt(1.04);
+  const double phi_end = std::log(2.0) - 1;
+  const double phi_pole = (std::log(1.04) - 2 + 0.4 * std::atan(5.0)) / 2;
+  const double growth = std::exp(phi_end - phi_pole);
+  out = open_csv(dir, "interp_rates.csv", "rho,growth");
+  std::fprintf(out, "%.17g,%.17g\n", rho, growth);
+  close_csv(out);
+
+  out = open_csv(dir, "interp_byn.csv", "n,MAX1,MAX2");
+  for (int n = 1; n <= 40; ++n) std::fprintf(out, "%d,%.17g,%.17g\n", n, MAX1(n), MAX2(n));
   close_csv(out);
   return 0;
 }

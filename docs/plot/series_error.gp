@@ -1,8 +1,8 @@
 # series_psi: the error psi(x) - S_N of the partial sums against N.
 load dir . "style.gp"
-set title "series\\_psi: error of the partial sums, S_N = sum of the terms k = 1 … N"
-set xlabel "number of terms N"
-set ylabel "ψ(x) - S_N"
+set title "series\\_psi: error of the partial sum of the first N terms, ψ(x) − S_{N}"
+set xlabel "number of terms N" offset 0,0.3
+set ylabel "ψ(x) − S_{N}"
 set logscale xy
 set format x "10^{%T}"
 set format y "10^{%T}"
