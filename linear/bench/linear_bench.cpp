@@ -31,20 +31,28 @@ struct QuietStdout {
   }
 };
 
+constexpr int n = TestSystem9::n;
+
+// The test system in row storage of its own, with an all-zero start.
+struct System9 {
+  double rows[n][n], b[n], x0[n] = {};
+  double* A[n];
+  System9() {
+    for (int i = 0; i < n; ++i) A[i] = rows[i];
+    TestSystem9::load(A, b);
+  }
+};
+
 // iter_solve's whole computation: Gauss-Seidel, then SOR for the 99 factors
 // (about 25,000 sweeps).
 void BM_IterSolve(benchmark::State& state) {
   set_arith_mode();
-  constexpr int n = TestSystem9::n;
-  double rows[n][n], b[n], x0[n] = {};
-  double* A[n];
-  for (int i = 0; i < n; ++i) A[i] = rows[i];
-  TestSystem9::load(A, b);
+  System9 s;
   int counts[factors + 1] = {};
   QuietStdout quiet;
   for (auto _ : state) {
-    GS(A, b, x0, n, eps, N);
-    for (int k = 1; k <= factors; ++k) counts[k] = SOR(A, b, x0, n, eps, N, omega_of(k));
+    GS(s.A, s.b, s.x0, n, eps, N);
+    for (int k = 1; k <= factors; ++k) counts[k] = SOR(s.A, s.b, s.x0, n, eps, N, omega_of(k));
     benchmark::DoNotOptimize(counts);
   }
 }
@@ -55,14 +63,10 @@ BENCHMARK(BM_IterSolve)->Unit(benchmark::kMillisecond);
 void BM_GSAndSORRuns(benchmark::State& state) {
   set_arith_mode();
   bench_threads(state, factors + 1);
-  constexpr int n = TestSystem9::n;
-  double rows[n][n], b[n], x0[n] = {};
-  double* A[n];
-  for (int i = 0; i < n; ++i) A[i] = rows[i];
-  TestSystem9::load(A, b);
+  System9 s;
   int counts[factors + 1] = {};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(GS_and_SOR_runs(A, b, x0, n, eps, N, counts));
+    benchmark::DoNotOptimize(GS_and_SOR_runs(s.A, s.b, s.x0, n, eps, N, counts));
     benchmark::DoNotOptimize(counts);
   }
 }
