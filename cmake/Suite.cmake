@@ -197,6 +197,16 @@ function(suite_bench name lib)
   target_link_libraries(${name} PRIVATE ${lib} benchmark::benchmark_main)
 endfunction()
 
+# The command, into `var`, that runs `program` under the cross build's
+# emulator and compares its output (kept in the binary directory as `out`)
+# with `golden` byte for byte.
+macro(suite_emulated_report_command var program golden out)
+  string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+  set(${var} ${CMAKE_COMMAND} -DEMULATOR=${emulator} -DPROGRAM=$<TARGET_FILE:${program}>
+      -DGOLDEN=${CMAKE_CURRENT_SOURCE_DIR}/${golden} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${out}
+      -P ${PROJECT_SOURCE_DIR}/cmake/CompareReport.cmake)
+endmacro()
+
 # The words report_check takes for this build: the stored encoding of the
 # texts (gbk, utf8) and whether the digits are exact (exact, plain).
 macro(suite_report_modes)
@@ -229,11 +239,8 @@ function(suite_report_test program golden)
   # Other cross builds run under an emulator, which report_check cannot
   # start: the report alone is compared, with no terminal and no input.
   if(CMAKE_CROSSCOMPILING)
-    string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
-    add_test(NAME ${program}.report
-             COMMAND ${CMAKE_COMMAND} -DEMULATOR=${emulator} -DPROGRAM=$<TARGET_FILE:${program}>
-                     -DGOLDEN=${CMAKE_CURRENT_SOURCE_DIR}/${golden} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${program}.out
-                     -P ${PROJECT_SOURCE_DIR}/cmake/CompareReport.cmake)
+    suite_emulated_report_command(check ${program} ${golden} ${program}.out)
+    add_test(NAME ${program}.report COMMAND ${check})
     set_tests_properties(${program}.report PROPERTIES ENVIRONMENT_MODIFICATION PRINTF_EXPONENT_DIGITS=unset:)
     return()
   endif()
@@ -287,10 +294,7 @@ function(suite_threads_report_test program golden)
   foreach(run IN LISTS runs)
     if(CMAKE_CROSSCOMPILING)
       # Under the emulator: the report alone, as suite_report_test compares it.
-      string(REPLACE ";" "|" emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
-      set(check ${CMAKE_COMMAND} -DEMULATOR=${emulator} -DPROGRAM=$<TARGET_FILE:${program}>
-          -DGOLDEN=${CMAKE_CURRENT_SOURCE_DIR}/${golden} -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${program}.${run}.out
-          -P ${PROJECT_SOURCE_DIR}/cmake/CompareReport.cmake)
+      suite_emulated_report_command(check ${program} ${golden} ${program}.${run}.out)
     else()
       set(check $<TARGET_FILE:report_check> bytes $<TARGET_FILE:${program}> ${CMAKE_CURRENT_SOURCE_DIR}/${golden}
           ${encoding} ${exact} ${rule})

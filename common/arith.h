@@ -10,10 +10,7 @@
 // or plain double (native speed, different last digits).
 #pragma once
 
-#if NUMERIC_PLAIN_DOUBLE
-using extended = double;
-#define EXT(literal) static_cast<extended>(literal##L)
-#elif NUMERIC_SOFT_EXTENDED
+#if NUMERIC_SOFT_EXTENDED
 #include "common/soft_extended.h"
 using extended = soft::Extended;
 // A decimal constant with the 64-bit significand, rounded once from its exact
@@ -24,9 +21,13 @@ namespace std {
 constexpr soft::Extended fabs(soft::Extended v) { return soft::fabs(v); }
 }  // namespace std
 #else
+#if NUMERIC_PLAIN_DOUBLE
+using extended = double;
+#else
 using extended = long double;
+#endif
 // A decimal constant with the 64-bit significand (nearest extended value,
-// not the nearest double): EXT(1e-6).
+// not the nearest double): EXT(1e-6). The plain-double build rounds it on.
 #define EXT(literal) static_cast<extended>(literal##L)
 #endif
 

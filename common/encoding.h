@@ -31,7 +31,8 @@ TextForm text_form_for_codeset(const char* codeset);
 // nothing.
 void choose_text_form();
 
-// The form in force (GBK until choose_text_form has run).
+// The form in force in the default build (GBK until choose_text_form has
+// run); the UTF-8 build leaves it at GBK and writes its UTF-8 texts.
 TextForm text_form();
 
 // Sets the form in force, for tests.

@@ -110,7 +110,7 @@ class Extended {
   // Rounds r * 2^(e - 127) for 0 <= r < 2^127 (the lowest bit of r sticky),
   // once its leading bit is shifted up to bit 127; r = 0 gives +0.
   [[gnu::always_inline]] static constexpr Extended normalize(bool neg, U128 r, int e);
-  [[gnu::cold]] static constexpr Extended add_special(Extended a, Extended b, bool neg_b);
+  [[gnu::cold]] static constexpr Extended add_special(Extended a, Extended b);
   [[gnu::cold]] static constexpr Extended mul_special(Extended a, Extended b);
   [[gnu::cold]] static constexpr Extended div_special(Extended a, Extended b);
   // Extended(double) for zeros, subnormals, infinities and NaNs.
@@ -244,7 +244,7 @@ constexpr Extended Extended::add(Extended a, Extended b, bool neg_b) {
   b.neg_ = neg_b;
   if (!both_finite_nonzero(a, b)) [[unlikely]] {
     // Zeros are common operands; only infinities and NaNs go out of line.
-    if ((a.exp_ == special_exp) | (b.exp_ == special_exp)) return add_special(a, b, neg_b);
+    if ((a.exp_ == special_exp) | (b.exp_ == special_exp)) return add_special(a, b);
     if (!a.is_zero()) return a;
     return b.is_zero() ? zero(a.neg_ & b.neg_) : b;
   }
@@ -296,8 +296,7 @@ constexpr Extended Extended::add_far(Extended a, Extended b) {
   return normalize(a.neg_, r, a.exp_);
 }
 
-constexpr Extended Extended::add_special(Extended a, Extended b, bool neg_b) {
-  b.neg_ = neg_b;
+constexpr Extended Extended::add_special(Extended a, Extended b) {
   if (a.is_nan() || b.is_nan()) return nan();
   if (a.is_inf()) return b.is_inf() && a.neg_ != b.neg_ ? nan() : a;
   if (b.is_inf()) return b;

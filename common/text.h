@@ -7,7 +7,8 @@
 // (common/encoding.h). The UTF-8 build keeps only the UTF-8 text.
 #pragma once
 
-// True when this run writes the UTF-8 forms; fixed by report_init.
+// In the default build: true when this run writes the UTF-8 forms; fixed by
+// report_init. (The UTF-8 build has one form and never asks.)
 bool zh_utf8();
 
 #if defined(ZH_PAIRS)

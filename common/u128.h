@@ -49,16 +49,8 @@ constexpr U128 mul64(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
-// a + b modulo 2^128.
-constexpr U128 add(U128 a, U128 b) {
-  const std::uint64_t lo = a.lo + b.lo;
-  return {a.hi + b.hi + (lo < a.lo), lo};
-}
-
 // a - b modulo 2^128.
 constexpr U128 sub(U128 a, U128 b) { return {a.hi - b.hi - (a.lo < b.lo), a.lo - b.lo}; }
-
-constexpr bool less(U128 a, U128 b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }
 
 // a * 2^s, 0 <= s < 64, bits above 2^128 dropped.
 constexpr U128 shl(U128 a, int s) {

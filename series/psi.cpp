@@ -1,7 +1,5 @@
 #include "series/psi.h"
 
-#include <vector>
-
 #include "common/runner.h"
 
 namespace series {
@@ -54,12 +52,14 @@ int psi_sums(std::span<const double> xs, std::span<double> s) {
   const int n = static_cast<int>(xs.size());
   const int groups = worker_count(n);
   auto first = [&](int g) { return static_cast<std::size_t>(static_cast<long long>(n) * g / groups); };
-  std::vector<int> terms(static_cast<std::size_t>(groups));
+  // Every group stops at the same k, so the first one's count serves.
+  int terms = 0;
   run_tasks(groups, [&](int g) {
     const std::size_t i = first(g), m = first(g + 1) - i;
-    terms[static_cast<std::size_t>(g)] = psi_group(xs.subspan(i, m), s.subspan(i, m));
+    const int t = psi_group(xs.subspan(i, m), s.subspan(i, m));
+    if (g == 0) terms = t;
   });
-  return terms[0];
+  return terms;
 }
 
 }  // namespace series

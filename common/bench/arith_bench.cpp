@@ -1,5 +1,6 @@
 // Each operation of the software extended type against the x87 unit's long
-// double: 1024 independent operations a run, on the suite's kind of operands.
+// double: 1024 operations a run, independent but for RowSum's chain, on the
+// suite's kind of operands.
 #include <benchmark/benchmark.h>
 
 #include <cfloat>

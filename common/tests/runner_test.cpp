@@ -26,27 +26,6 @@
 
 namespace {
 
-// Sets NUMERIC_THREADS for one scope (nullptr: unset), then restores it.
-class ThreadsEnv {
- public:
-  explicit ThreadsEnv(const char* value) {
-    if (const char* old = std::getenv("NUMERIC_THREADS")) saved_ = old, had_ = true;
-    set(value);
-  }
-  ~ThreadsEnv() { set(had_ ? saved_.c_str() : nullptr); }
-
- private:
-  static void set(const char* value) {
-    if (value) {
-      setenv("NUMERIC_THREADS", value, 1);
-    } else {
-      unsetenv("NUMERIC_THREADS");
-    }
-  }
-  std::string saved_;
-  bool had_ = false;
-};
-
 TEST(WorkerCount, HardwareTasksAndCap) {
   const struct {
     int count;
@@ -89,16 +68,11 @@ std::string expected_part(int i) {
   return capture_stdout([i] { write_part(i); });
 }
 
-// Each thread count the tests use: the calling thread alone, two and three
-// workers, and one per hardware thread.
-const char* const kThreadSettings[] = {"1", "2", "3", nullptr};
-
 TEST(RunTasks, EveryTaskOnceWithItsOwnBuffer) {
   constexpr int count = 200;
   std::vector<std::string> want(count);
   for (int i = 0; i < count; ++i) want[static_cast<std::size_t>(i)] = expected_part(i);
-  for (const char* threads : kThreadSettings) {
-    ThreadsEnv env(threads);
+  for_each_thread_setting([&](const std::string& label) {
     std::vector<std::atomic<int>> runs(count);
     std::vector<std::string> parts;
     // Nothing reaches standard output while the tasks run.
@@ -108,7 +82,6 @@ TEST(RunTasks, EveryTaskOnceWithItsOwnBuffer) {
         write_part(i);
       });
     });
-    const std::string label = std::string("NUMERIC_THREADS=") + (threads ? threads : "unset");
     EXPECT_EQ(out, "") << label;
     ASSERT_EQ(parts.size(), static_cast<std::size_t>(count)) << label;
     for (int i = 0; i < count; ++i) {
@@ -116,7 +89,7 @@ TEST(RunTasks, EveryTaskOnceWithItsOwnBuffer) {
       EXPECT_EQ(parts[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)])
           << label << ", task " << i;
     }
-  }
+  });
 }
 
 TEST(RunTasks, ConcurrentWritersKeepTheirBytes) {
@@ -248,11 +221,10 @@ TEST(RunTasksDeathTest, FailedAllocationOnAWorker) {
   auto fail_in_task = [](int i) {
     if (i == 5) out_of_memory(123);
   };
-  for (const char* threads : kThreadSettings) {
-    ThreadsEnv env(threads);
+  for_each_thread_setting([&](const std::string& setting) {
     EXPECT_EXIT(run_tasks(10, fail_in_task), testing::ExitedWithCode(1), "out of memory \\(123 bytes\\)")
-        << (threads ? threads : "unset");
-  }
+        << setting;
+  });
 }
 #endif
 

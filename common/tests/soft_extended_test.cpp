@@ -528,8 +528,12 @@ TEST(Exact, IntegerArithmetic) {
     // prod has at most 60 bits: exact in 64, then one rounding to double.
     const Extended p = Extended(a) * Extended(b);
     ASSERT_EQ(static_cast<double>(p), static_cast<double>(prod));
-    if (b != 0 && a % b == 0) {
-      ASSERT_TRUE(Extended(a) / Extended(b) == Extended(a / b));
+    // A quotient that is a whole number comes out exact: the dividend is
+    // made a multiple of b (|q| < 2^14, |b| < 2^29, so q*b fits in 43 bits).
+    if (b != 0) {
+      const long long q = static_cast<long long>(r.next() >> 50) - (1 << 13), m = q * b;
+      ASSERT_TRUE(Extended(static_cast<double>(m)) / Extended(b) == Extended(static_cast<double>(q)))
+          << m << "/" << b;
     }
   }
   EXPECT_EQ(bits_of(Extended(1.5) - Extended(1.5)).se, 0) << "x - x is +0";

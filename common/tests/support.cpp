@@ -59,33 +59,30 @@ std::string built_text_as_utf8(const char* built) {
   return NUMERIC_UTF8_TEXT || text_form() == TextForm::utf8 ? std::string(built) : gbk_to_utf8(built);
 }
 
-void with_numeric_threads(const char* value, const std::function<void()>& body) {
-  const char* old = std::getenv("NUMERIC_THREADS");
-  const std::string saved = old ? old : "";
+namespace {
+
+void set_numeric_threads(const char* value) {
   if (value) {
     setenv("NUMERIC_THREADS", value, 1);
   } else {
     unsetenv("NUMERIC_THREADS");
   }
-  body();
-  if (old) {
-    setenv("NUMERIC_THREADS", saved.c_str(), 1);
-  } else {
-    unsetenv("NUMERIC_THREADS");
-  }
 }
+
+}  // namespace
+
+ThreadsEnv::ThreadsEnv(const char* value) {
+  if (const char* old = std::getenv("NUMERIC_THREADS")) saved_ = old, had_ = true;
+  set_numeric_threads(value);
+}
+
+ThreadsEnv::~ThreadsEnv() { set_numeric_threads(had_ ? saved_.c_str() : nullptr); }
 
 void for_each_thread_setting(const std::function<void(const std::string& setting)>& body) {
   for (const char* value : {"1", "2", "3", static_cast<const char*>(nullptr)}) {
-    const std::string name = std::string("NUMERIC_THREADS=") + (value ? value : "unset");
-    with_numeric_threads(value, [&] { body(name); });
+    ThreadsEnv env(value);
+    body(std::string("NUMERIC_THREADS=") + (value ? value : "unset"));
   }
 }
 
 bool exact_digits() { return exact_arith; }
-
-void expect_message(const char* utf8, const char* gbk, const char* quoted) {
-  EXPECT_STREQ(utf8, quoted);
-  EXPECT_EQ(gbk_to_utf8(gbk), quoted) << "GBK bytes of \"" << quoted << "\"";
-  EXPECT_EQ(utf8_to_gbk(quoted), gbk) << "GBK bytes of \"" << quoted << "\"";
-}

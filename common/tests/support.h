@@ -16,9 +16,19 @@ std::string capture_stdout(const std::function<void()>& body);
 // The text a message written by this build and run means, as UTF-8.
 std::string built_text_as_utf8(const char* built);
 
-// Runs `body` with NUMERIC_THREADS set to `value` (nullptr: unset), then
-// puts the variable back as it was.
-void with_numeric_threads(const char* value, const std::function<void()>& body);
+// Sets NUMERIC_THREADS for one scope (nullptr: unset), then puts it back
+// as it was, also when a check throws.
+class ThreadsEnv {
+ public:
+  explicit ThreadsEnv(const char* value);
+  ~ThreadsEnv();
+  ThreadsEnv(const ThreadsEnv&) = delete;
+  ThreadsEnv& operator=(const ThreadsEnv&) = delete;
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
 
 // Runs `body` once for each thread setting the tests use: the calling
 // thread alone ("1"), two and three workers, and unset (one per hardware
@@ -27,8 +37,3 @@ void for_each_thread_setting(const std::function<void(const std::string& setting
 
 // True when the tests may pin exact digits (64-bit significand build).
 bool exact_digits();
-
-// Checks one message of the suite: its UTF-8 form equals the quoted text and
-// its GBK bytes decode to it. Use with ZH_PAIRS defined before the message
-// header, so that ZH(...) yields both forms.
-void expect_message(const char* utf8, const char* gbk, const char* quoted);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/arith.h"
-#include "eigen/eigen_report.h"
 #include "eigen/jacobi.h"
 #include "eigen/problem.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "common/arith.h"
 #include "common/tests/support.h"
 #include "linear/problem.h"
 #include "linear/tests/exact.h"
