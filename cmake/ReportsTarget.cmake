@@ -13,7 +13,10 @@ function(suite_reports_target)
   foreach(p IN LISTS programs)
     list(APPEND cmds COMMAND ${CMAKE_COMMAND} -E echo "==== ${p} ====" COMMAND ${no_input} $<TARGET_FILE:${p}>)
   endforeach()
-  add_custom_target(reports ${cmds} DEPENDS ${programs} USES_TERMINAL VERBATIM)
+  # A short COMMENT: without one the build prints the whole chain of
+  # commands, a thousand characters, before the first report.
+  add_custom_target(reports ${cmds} DEPENDS ${programs} USES_TERMINAL VERBATIM
+                    COMMENT "Running the seven programs")
 
   # The software build on x86: none of the suite's own code in the seven
   # programs may use the x87 unit (the differential tests alone compare with
