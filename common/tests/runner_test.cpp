@@ -353,6 +353,28 @@ TEST(RunTasks, ArithmeticModeOnEveryWorker) {
   set_arith_mode();
 }
 
+TEST(RunTasks, CallersCaptureKept) {
+  // Where a worker runs on the calling thread (one thread, or a target
+  // without threads) it gives the caller's target back when it ends: what
+  // the caller writes after the tasks still reaches its own buffer.
+  for_each_thread_setting([&](const std::string& label) {
+    std::string outer;
+    std::string* const kept = report_capture(&outer);
+    const auto parts = run_tasks(3, [](int i) { report_printf("%d", i); });
+    const auto shares = run_task_shares(2, [](TaskShare& share) {
+      for (int i; (i = share.take()) >= 0;) {
+        share.capture(i);
+        report_printf("s%d", i);
+      }
+    });
+    report_puts("after");
+    report_capture(kept);
+    EXPECT_EQ(outer, "after\n") << label;
+    EXPECT_EQ(parts, (std::vector<std::string>{"0", "1", "2"})) << label;
+    EXPECT_EQ(shares, (std::vector<std::string>{"s0", "s1"})) << label;
+  });
+}
+
 TEST(RunTasks, NoTasks) {
   EXPECT_TRUE(run_tasks(0, [](int) { ADD_FAILURE(); }).empty());
 }
