@@ -158,6 +158,7 @@ void on_workers(int workers, const std::function<void(int)>& work) {
       break;
     }
 #else
+    // Without exceptions a thread that cannot start ends the program.
     helpers.emplace_back(run, started);
 #endif
   }

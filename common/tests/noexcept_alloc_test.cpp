@@ -27,6 +27,12 @@ namespace {
 // within what a 32-bit container may ask for.
 constexpr std::size_t too_much = std::size_t{3} << 29;
 
+// Kept where the compiler must assume they are read, so that it cannot
+// leave an allocation out.
+std::vector<char> kept_vector;
+std::string kept_string, kept_buffer;
+char* volatile kept_array;
+
 void limit_address_space() {
   const rlimit lim{1ul << 30, 1ul << 30};
   setrlimit(RLIMIT_AS, &lim);
@@ -38,21 +44,15 @@ TEST(NoExceptionsAllocDeathTest, FailedNewEndsAsAFailedMalloc) {
     const char* what;
     void (*grow)();
   } cases[] = {
-      {"vector", [] { std::vector<char>().reserve(too_much); }},
-      {"string", [] { std::string().reserve(too_much); }},
-      // Kept, so that the compiler cannot leave the pair of new and delete out.
-      {"new[]",
-       [] {
-         char* volatile p = new char[too_much];
-         delete[] p;
-       }},
+      {"vector", [] { kept_vector.reserve(too_much); }},
+      {"string", [] { kept_string.reserve(too_much); }},
+      {"new[]", [] { kept_array = new char[too_much]; }},
       // Half fits; the task's buffer cannot hold a copy of it as well.
       {"report buffer",
        [] {
-         const std::string chunk(too_much / 2, 'x');
-         std::string buffer;
-         report_capture(&buffer);
-         report_write(chunk);
+         kept_string.assign(too_much / 2, 'x');
+         report_capture(&kept_buffer);
+         report_write(kept_string);
        }},
   };
   for (const auto& c : cases) {
