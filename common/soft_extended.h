@@ -13,6 +13,7 @@
 #pragma once
 
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 
 #include "common/u128.h"
@@ -404,6 +405,39 @@ constexpr bool operator<(Extended a, Extended b) {
   if (a.is_nan() || b.is_nan()) return false;
   if (a.neg_ != b.neg_) return a.neg_ && !(a.is_zero() && b.is_zero());
   return a.neg_ ? Extended::magnitude_less(b, a) : Extended::magnitude_less(a, b);
+}
+
+// ---------------------------------------------------------------------------
+// The sum of two doubles, rounded to 64 bits and then to double
+
+// double(Extended(a) + Extended(b)) when the one hardware rounding of a + b
+// to double could differ from it (and for infinities and NaNs).
+[[gnu::cold, gnu::noinline]] inline double sum_to_double_twice(double a, double b) {
+  return static_cast<double>(Extended(a) + Extended(b));
+}
+
+// double(Extended(a) + Extended(b)) for doubles a and b, bit for bit: the
+// exact sum rounded to 64 bits, then to double.
+//
+// Rounding twice gives another double than rounding once only when the
+// first rounding lands on a halfway point between two doubles, and so only
+// when the exact sum lies within half a 64-bit unit (2^-11 of half a double
+// unit) of one. The hardware's once-rounded sum s and its exact error e
+// (two-sum: s + e = a + b) tell the other cases: when s + e * (1 + 2^-9)
+// still rounds to s, |e| is short of half a unit of s (on e's side) by more
+// than 2^-10 of it, and s is the answer. Otherwise, and when s is not
+// finite (e is then a NaN), the software sum decides. Where double
+// arithmetic has excess precision (the x87 unit's own doubles), the
+// software sum always decides.
+[[gnu::always_inline]] inline double sum_to_double(double a, double b) {
+#if FLT_EVAL_METHOD == 0
+  const double s = a + b;
+  const double bb = s - a;
+  const double e = (a - (s - bb)) + (b - bb);
+  if (s + e * (1 + 0x1p-9) == s) [[likely]]
+    return s;
+#endif
+  return sum_to_double_twice(a, b);
 }
 
 }  // namespace NUMERIC_SOFT_ABI
