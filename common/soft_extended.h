@@ -336,26 +336,28 @@ constexpr Extended Extended::mul_special(Extended a, Extended b) {
 // Division
 
 constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t& rem) {
-  // Doubles estimate n / b from the top 53 bits of n.hi and of b, with a
-  // relative error below 2^-50 (the two cuts, 2^-51 and 2^-52, and one
-  // rounding), so within 2^14; 2^15 less gives q0 below the quotient by
-  // less than 2^16. The remainder n - q0 * b, below 2^16 * b, gives the rest
-  // k the same way, the true one or one less, and a last step on the
-  // remainder in [0, 2b) completes it. No branch, and no overflow: q0 + k
-  // never passes the quotient. The reciprocal for the rest is taken beside
-  // the first quotient, off the chain of dependent steps, and no step on
-  // that chain is a floating subtraction.
-  const double bd = static_cast<double>(static_cast<std::int64_t>(b >> 11));
-  // A quarter of the estimate, below 2^62, converts as a signed word; the
-  // four times its truncation lies within 4 below the estimate.
-  const double est4 = static_cast<double>(static_cast<std::int64_t>(n.hi >> 11)) * 0x1p62 / bd;
+  // Doubles estimate n / b from the top 53 bits of n.hi and of b and one
+  // reciprocal of b's, with a relative error below 2^-50 (the two cuts,
+  // 2^-51 and 2^-52, in opposite directions, and two roundings), so within
+  // 2^14; 2^15 less gives q0 below the quotient by less than 2^16. The
+  // remainder n - q0 * b, below 2^16 * b, gives the rest k the same way,
+  // the true one or one less, and a last step on the remainder in [0, 2b)
+  // completes it. No branch, and no overflow: q0 + k never passes the
+  // quotient. The one hardware division, the reciprocal, depends on b
+  // alone, off the chain of dependent steps, and no step on that chain is
+  // a floating subtraction.
+  const double inv = 1 / static_cast<double>(static_cast<std::int64_t>(b >> 11));
+  // A quarter of the estimate, below 2^62 but for the rounding (the shift
+  // by 2 then wraps as the exact sum does), converts as a signed word; four
+  // times its truncation lies within 4 below the estimate.
+  const double est4 = static_cast<double>(static_cast<std::int64_t>(n.hi >> 11)) * (inv * 0x1p62);
   const std::uint64_t q0 = (static_cast<std::uint64_t>(static_cast<std::int64_t>(est4)) << 2) - (1u << 15);
   const U128 r0 = sub(n, mul64(q0, b));  // in [0, 2^16 * b), below 2^80
   // About 2^18 / b, made smaller by a relative 2^-30, more than all the
   // relative errors: the estimate of r0 / b from r0 / 2^18 (a signed word)
   // is then below r0 / b, and above it less 2^-13. Its truncation is
   // floor(r0 / b) or one less.
-  const double rb = (0x1p7 - 0x1p-23) / bd;
+  const double rb = inv * (0x1p7 - 0x1p-23);
   const double rest = static_cast<double>(static_cast<std::int64_t>(r0.hi << 46 | r0.lo >> 18)) * rb;
   const std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::int64_t>(rest));
   const U128 r = sub(r0, mul64(k, b));  // in [0, 2b)
@@ -370,10 +372,12 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
     return Extended::div_special(a, b);
   }
   const bool neg = a.neg_ != b.neg_;
-  // n = a.sig_ * 2^64 / 2 or * 2^64, so that the quotient has bit 63 set.
-  const bool below = a.sig_ < b.sig_;
-  const U128 n = below ? U128{a.sig_, 0} : U128{a.sig_ >> 1, a.sig_ << 63};
-  const int e = a.exp_ - b.exp_ - below;
+  // n = a.sig_ * 2^64 / 2 or * 2^64, so that the quotient has bit 63 set;
+  // by a shift of 0 or 1, not a branch that the predictor cannot learn
+  // where the significands come in no order.
+  const std::uint64_t half = a.sig_ >= b.sig_;
+  const U128 n{a.sig_ >> half, (a.sig_ & half) << 63};
+  const int e = a.exp_ - b.exp_ - 1 + static_cast<int>(half);
   std::uint64_t r = 0;
   const std::uint64_t q = Extended::divide(n, b.sig_, r);
   // The remainder against half the divisor gives the round and sticky bits.
