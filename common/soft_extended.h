@@ -124,9 +124,16 @@ class Extended {
   // round() for a result outside the normal exponent range.
   [[gnu::cold]] static constexpr Extended round_out_of_range(bool neg, std::uint64_t hi, std::uint64_t lo,
                                                              int e);
+  // About 2^53 / (b / 2^11) for b with bit 63 set: the one hardware division
+  // of divide(), a function of the divisor alone.
+  static constexpr double reciprocal(std::uint64_t b) {
+    return 1 / static_cast<double>(static_cast<std::int64_t>(b >> 11));
+  }
   // The quotient floor(n / b) and its remainder, for b * 2^63 <= n < b * 2^64
-  // (so the quotient has bit 63 set) and b with bit 63 set.
-  [[gnu::always_inline]] static constexpr std::uint64_t divide(U128 n, std::uint64_t b, std::uint64_t& rem);
+  // (so the quotient has bit 63 set) and b with bit 63 set; inv is
+  // reciprocal(b).
+  [[gnu::always_inline]] static constexpr std::uint64_t divide(U128 n, std::uint64_t b, double inv,
+                                                               std::uint64_t& rem);
 
   std::uint64_t sig_ = 0;
   std::int32_t exp_ = zero_exp;
@@ -335,7 +342,7 @@ constexpr Extended Extended::mul_special(Extended a, Extended b) {
 // ---------------------------------------------------------------------------
 // Division
 
-constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t& rem) {
+constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, double inv, std::uint64_t& rem) {
   // Doubles estimate n / b from the top 53 bits of n.hi and of b and one
   // reciprocal of b's, with a relative error below 2^-50 (the two cuts,
   // 2^-51 and 2^-52, in opposite directions, and two roundings), so within
@@ -346,7 +353,6 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
   // quotient. The one hardware division, the reciprocal, depends on b
   // alone, off the chain of dependent steps, and no step on that chain is
   // a floating subtraction.
-  const double inv = 1 / static_cast<double>(static_cast<std::int64_t>(b >> 11));
   // A quarter of the estimate, below 2^62 but for the rounding (the shift
   // by 2 then wraps as the exact sum does), converts as a signed word; four
   // times its truncation lies within 4 below the estimate.
@@ -367,6 +373,9 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
 }
 
 [[gnu::always_inline]] constexpr Extended operator/(Extended a, Extended b) {
+  // Taken before any test, whatever b is (bit 63 set, so never 1/0): a loop
+  // that divides by one value then computes it once, outside.
+  const double inv = Extended::reciprocal(b.sig_ | std::uint64_t{1} << 63);
   if (!Extended::both_finite_nonzero(a, b)) [[unlikely]] {
     if (a.is_zero() && b.is_finite_nonzero()) return Extended::zero(a.neg_ != b.neg_);
     return Extended::div_special(a, b);
@@ -379,7 +388,7 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
   const U128 n{a.sig_ >> half, (a.sig_ & half) << 63};
   const int e = a.exp_ - b.exp_ - 1 + static_cast<int>(half);
   std::uint64_t r = 0;
-  const std::uint64_t q = Extended::divide(n, b.sig_, r);
+  const std::uint64_t q = Extended::divide(n, b.sig_, inv, r);
   // The remainder against half the divisor gives the round and sticky bits.
   // Round bit: r >= b - r; sticky: anything but r == 0 and r == b - r.
   const std::uint64_t gap = b.sig_ - r;
