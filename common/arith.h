@@ -37,7 +37,8 @@ constexpr double to_double(extended v) { return static_cast<double>(v); }
 // The sum of two doubles rounded to 64 bits, then to double: exactly
 // to_double(extended(a) + extended(b)), the step of a running sum. The
 // software build takes the hardware's double sum wherever rounding once
-// gives the same double, and its own sum elsewhere.
+// gives the same double, and its own sum elsewhere. The x87 build keeps the
+// unit's sum: there the same path took series_psi's loop twice as long.
 inline double sum_to_double(double a, double b) {
 #if NUMERIC_SOFT_EXTENDED
   return soft::sum_to_double(a, b);

@@ -124,8 +124,8 @@ class Extended {
   // round() for a result outside the normal exponent range.
   [[gnu::cold]] static constexpr Extended round_out_of_range(bool neg, std::uint64_t hi, std::uint64_t lo,
                                                              int e);
-  // About 2^53 / (b / 2^11) for b with bit 63 set: the one hardware division
-  // of divide(), a function of the divisor alone.
+  // 1 / floor(b / 2^11) for b with bit 63 set: the one hardware division of
+  // divide(), a function of the divisor alone.
   static constexpr double reciprocal(std::uint64_t b) {
     return 1 / static_cast<double>(static_cast<std::int64_t>(b >> 11));
   }

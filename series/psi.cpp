@@ -20,9 +20,9 @@ inline double term(extended r, int k, double x) { return to_double(r / (k + exte
 
 // The sums for xs into s; returns the number of terms of each. One sum is
 // a single chain of additions, each rounded to 64 bits and then to double
-// (sum_to_double). Several share one pass over k: the
-// stopping test is the same for every x, each sum still adds its terms in
-// increasing k, and the independent chains overlap in the pipeline.
+// (sum_to_double). Several share one pass over k: the stopping test is the
+// same for every x, each sum still adds its terms in increasing k, and the
+// independent chains overlap in the pipeline.
 int psi_group(std::span<const double> xs, std::span<double> s) {
   const int n = static_cast<int>(xs.size());
   int k = 1;
