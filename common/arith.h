@@ -34,6 +34,19 @@ inline constexpr extended pi_ext = EXT(3.14159265358979323846264338327950288);
 // Rounds an extended value to double (to nearest, ties to even).
 constexpr double to_double(extended v) { return static_cast<double>(v); }
 
+// The sum of two doubles rounded to 64 bits, then to double: exactly
+// to_double(extended(a) + extended(b)), the step of a running sum. The
+// software build takes the hardware's double sum wherever rounding once
+// gives the same double, and its own sum elsewhere. The x87 build keeps the
+// unit's sum: there the same path took series_psi's loop twice as long.
+inline double sum_to_double(double a, double b) {
+#if NUMERIC_SOFT_EXTENDED
+  return soft::sum_to_double(a, b);
+#else
+  return to_double(extended(a) + extended(b));
+#endif
+}
+
 // The square root of x, rounded once to double (IEEE 754's sqrt) on every
 // build. Where double arithmetic itself runs on the x87 unit (32-bit x86
 // without SSE2), fsqrt would round to 64 bits and the store again to 53.

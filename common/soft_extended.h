@@ -13,6 +13,7 @@
 #pragma once
 
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 
 #include "common/u128.h"
@@ -123,9 +124,16 @@ class Extended {
   // round() for a result outside the normal exponent range.
   [[gnu::cold]] static constexpr Extended round_out_of_range(bool neg, std::uint64_t hi, std::uint64_t lo,
                                                              int e);
+  // 1 / floor(b / 2^11) for b with bit 63 set: the one hardware division of
+  // divide(), a function of the divisor alone.
+  static constexpr double reciprocal(std::uint64_t b) {
+    return 1 / static_cast<double>(static_cast<std::int64_t>(b >> 11));
+  }
   // The quotient floor(n / b) and its remainder, for b * 2^63 <= n < b * 2^64
-  // (so the quotient has bit 63 set) and b with bit 63 set.
-  [[gnu::always_inline]] static constexpr std::uint64_t divide(U128 n, std::uint64_t b, std::uint64_t& rem);
+  // (so the quotient has bit 63 set) and b with bit 63 set; inv is
+  // reciprocal(b).
+  [[gnu::always_inline]] static constexpr std::uint64_t divide(U128 n, std::uint64_t b, double inv,
+                                                               std::uint64_t& rem);
 
   std::uint64_t sig_ = 0;
   std::int32_t exp_ = zero_exp;
@@ -334,27 +342,28 @@ constexpr Extended Extended::mul_special(Extended a, Extended b) {
 // ---------------------------------------------------------------------------
 // Division
 
-constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t& rem) {
-  // Doubles estimate n / b from the top 53 bits of n.hi and of b, with a
-  // relative error below 2^-50 (the two cuts, 2^-51 and 2^-52, and one
-  // rounding), so within 2^14; 2^15 less gives q0 below the quotient by
-  // less than 2^16. The remainder n - q0 * b, below 2^16 * b, gives the rest
-  // k the same way, the true one or one less, and a last step on the
-  // remainder in [0, 2b) completes it. No branch, and no overflow: q0 + k
-  // never passes the quotient. The reciprocal for the rest is taken beside
-  // the first quotient, off the chain of dependent steps, and no step on
-  // that chain is a floating subtraction.
-  const double bd = static_cast<double>(static_cast<std::int64_t>(b >> 11));
-  // A quarter of the estimate, below 2^62, converts as a signed word; the
-  // four times its truncation lies within 4 below the estimate.
-  const double est4 = static_cast<double>(static_cast<std::int64_t>(n.hi >> 11)) * 0x1p62 / bd;
+constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, double inv, std::uint64_t& rem) {
+  // Doubles estimate n / b from the top 53 bits of n.hi and of b and one
+  // reciprocal of b's, with a relative error below 2^-50 (the two cuts,
+  // 2^-51 and 2^-52, in opposite directions, and two roundings), so within
+  // 2^14; 2^15 less gives q0 below the quotient by less than 2^16. The
+  // remainder n - q0 * b, below 2^16 * b, gives the rest k the same way,
+  // the true one or one less, and a last step on the remainder in [0, 2b)
+  // completes it. No branch, and no overflow: q0 + k never passes the
+  // quotient. The one hardware division, the reciprocal, depends on b
+  // alone, off the chain of dependent steps, and no step on that chain is
+  // a floating subtraction.
+  // A quarter of the estimate, below 2^62 but for the rounding (the shift
+  // by 2 then wraps as the exact sum does), converts as a signed word; four
+  // times its truncation lies within 4 below the estimate.
+  const double est4 = static_cast<double>(static_cast<std::int64_t>(n.hi >> 11)) * (inv * 0x1p62);
   const std::uint64_t q0 = (static_cast<std::uint64_t>(static_cast<std::int64_t>(est4)) << 2) - (1u << 15);
   const U128 r0 = sub(n, mul64(q0, b));  // in [0, 2^16 * b), below 2^80
   // About 2^18 / b, made smaller by a relative 2^-30, more than all the
   // relative errors: the estimate of r0 / b from r0 / 2^18 (a signed word)
   // is then below r0 / b, and above it less 2^-13. Its truncation is
   // floor(r0 / b) or one less.
-  const double rb = (0x1p7 - 0x1p-23) / bd;
+  const double rb = inv * (0x1p7 - 0x1p-23);
   const double rest = static_cast<double>(static_cast<std::int64_t>(r0.hi << 46 | r0.lo >> 18)) * rb;
   const std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::int64_t>(rest));
   const U128 r = sub(r0, mul64(k, b));  // in [0, 2b)
@@ -364,17 +373,22 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, std::uint64_t&
 }
 
 [[gnu::always_inline]] constexpr Extended operator/(Extended a, Extended b) {
+  // Taken before any test, whatever b is (bit 63 set, so never 1/0): a loop
+  // that divides by one value then computes it once, outside.
+  const double inv = Extended::reciprocal(b.sig_ | std::uint64_t{1} << 63);
   if (!Extended::both_finite_nonzero(a, b)) [[unlikely]] {
     if (a.is_zero() && b.is_finite_nonzero()) return Extended::zero(a.neg_ != b.neg_);
     return Extended::div_special(a, b);
   }
   const bool neg = a.neg_ != b.neg_;
-  // n = a.sig_ * 2^64 / 2 or * 2^64, so that the quotient has bit 63 set.
-  const bool below = a.sig_ < b.sig_;
-  const U128 n = below ? U128{a.sig_, 0} : U128{a.sig_ >> 1, a.sig_ << 63};
-  const int e = a.exp_ - b.exp_ - below;
+  // n = a.sig_ * 2^64 / 2 or * 2^64, so that the quotient has bit 63 set;
+  // by a shift of 0 or 1, not a branch that the predictor cannot learn
+  // where the significands come in no order.
+  const std::uint64_t half = a.sig_ >= b.sig_;
+  const U128 n{a.sig_ >> half, (a.sig_ & half) << 63};
+  const int e = a.exp_ - b.exp_ - 1 + static_cast<int>(half);
   std::uint64_t r = 0;
-  const std::uint64_t q = Extended::divide(n, b.sig_, r);
+  const std::uint64_t q = Extended::divide(n, b.sig_, inv, r);
   // The remainder against half the divisor gives the round and sticky bits.
   // Round bit: r >= b - r; sticky: anything but r == 0 and r == b - r.
   const std::uint64_t gap = b.sig_ - r;
@@ -404,6 +418,39 @@ constexpr bool operator<(Extended a, Extended b) {
   if (a.is_nan() || b.is_nan()) return false;
   if (a.neg_ != b.neg_) return a.neg_ && !(a.is_zero() && b.is_zero());
   return a.neg_ ? Extended::magnitude_less(b, a) : Extended::magnitude_less(a, b);
+}
+
+// ---------------------------------------------------------------------------
+// The sum of two doubles, rounded to 64 bits and then to double
+
+// double(Extended(a) + Extended(b)) when the one hardware rounding of a + b
+// to double could differ from it (and for infinities and NaNs).
+[[gnu::cold, gnu::noinline]] inline double sum_to_double_twice(double a, double b) {
+  return static_cast<double>(Extended(a) + Extended(b));
+}
+
+// double(Extended(a) + Extended(b)) for doubles a and b, bit for bit: the
+// exact sum rounded to 64 bits, then to double.
+//
+// Rounding twice gives another double than rounding once only when the
+// first rounding lands on a halfway point between two doubles, and so only
+// when the exact sum lies within half a 64-bit unit (2^-11 of half a double
+// unit) of one. The hardware's once-rounded sum s and its exact error e
+// (two-sum: s + e = a + b) tell the other cases: when s + e * (1 + 2^-9)
+// still rounds to s, |e| is short of half a unit of s (on e's side) by more
+// than 2^-10 of it, and s is the answer. Otherwise, and when s is not
+// finite (e is then a NaN), the software sum decides. Where double
+// arithmetic has excess precision (the x87 unit's own doubles), the
+// software sum always decides.
+[[gnu::always_inline]] inline double sum_to_double(double a, double b) {
+#if FLT_EVAL_METHOD == 0
+  const double s = a + b;
+  const double bb = s - a;
+  const double e = (a - (s - bb)) + (b - bb);
+  if (s + e * (1 + 0x1p-9) == s) [[likely]]
+    return s;
+#endif
+  return sum_to_double_twice(a, b);
 }
 
 }  // namespace NUMERIC_SOFT_ABI

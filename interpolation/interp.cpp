@@ -44,7 +44,7 @@ void lagrange(const double* t, int n, const double* x, int m, double* s) {
         p[k] = to_double(a / b * p[k]);
       }
     }
-    for (int k = 0; k < m; ++k) s[k] = to_double(s[k] + extended(p[k]));
+    for (int k = 0; k < m; ++k) s[k] = sum_to_double(s[k], p[k]);
   }
 }
 

@@ -19,9 +19,10 @@ constexpr extended threshold = EXT(1e-6);
 inline double term(extended r, int k, double x) { return to_double(r / (k + extended(x))); }
 
 // The sums for xs into s; returns the number of terms of each. One sum is
-// a single chain of rounded additions. Several share one pass over k: the
-// stopping test is the same for every x, each sum still adds its terms in
-// increasing k, and the independent chains overlap in the pipeline.
+// a single chain of additions, each rounded to 64 bits and then to double
+// (sum_to_double). Several share one pass over k: the stopping test is the
+// same for every x, each sum still adds its terms in increasing k, and the
+// independent chains overlap in the pipeline.
 int psi_group(std::span<const double> xs, std::span<double> s) {
   const int n = static_cast<int>(xs.size());
   int k = 1;
@@ -31,13 +32,13 @@ int psi_group(std::span<const double> xs, std::span<double> s) {
   if (n == 1) {
     const double x = xs[0];
     double t = 0;
-    for (extended r; (r = EXT(1.0) / k) > threshold; ++k) t = to_double(t + extended(term(r, k, x)));
+    for (extended r; (r = EXT(1.0) / k) > threshold; ++k) t = sum_to_double(t, term(r, k, x));
     s[0] = t;
     return k - 1;
   }
   for (int i = 0; i < n; ++i) s[i] = 0;
   for (extended r; (r = EXT(1.0) / k) > threshold; ++k) {
-    for (int i = 0; i < n; ++i) s[i] = to_double(s[i] + extended(term(r, k, xs[i])));
+    for (int i = 0; i < n; ++i) s[i] = sum_to_double(s[i], term(r, k, xs[i]));
   }
   return k - 1;
 }

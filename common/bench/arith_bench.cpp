@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "common/soft_extended.h"
@@ -99,6 +100,43 @@ void RowSum(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+// A double plus a double, rounded to 64 bits and then to double: the step
+// of series_psi's running sums, by the software type's own path.
+template <class T>
+double sum_step(double s, double t) {
+  if constexpr (std::is_same_v<T, soft::Extended>) {
+    return soft::sum_to_double(s, t);
+  } else {
+    return static_cast<double>(T(s) + t);
+  }
+}
+
+// The step on independent operands (its throughput), then as one chain
+// (its latency, the pace of a single running sum).
+template <class T>
+void SumToDouble(benchmark::State& state) {
+  Operands<T> o;
+  std::vector<double> x(n), r(n);
+  for (int i = 0; i < n; ++i) x[i] = static_cast<double>(o.a[i]);
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) r[i] = sum_step<T>(x[i], o.d[i]);
+    benchmark::DoNotOptimize(r.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+template <class T>
+void SumChain(benchmark::State& state) {
+  Operands<T> o;
+  for (auto _ : state) {
+    double s = 0;
+    for (int i = 0; i < n; ++i) s = sum_step<T>(s, o.d[i]);
+    benchmark::DoNotOptimize(s);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 template <class T>
 void Compare(benchmark::State& state) {
   Operands<T> o;
@@ -140,5 +178,7 @@ BOTH(Compare)
 BOTH(ToDouble)
 BOTH(PsiTerm)
 BOTH(RowSum)
+BOTH(SumToDouble)
+BOTH(SumChain)
 
 }  // namespace

@@ -59,6 +59,82 @@ std::string show(Bits b) {
 
 std::string show(Extended v) { return show(bits_of(v)); }
 
+// Two doubles for sum_to_double. Mostly a and b with b about half a unit
+// of a (or of the binade below a power of two), so that the exact sum lies
+// beside a halfway point between two doubles: off it by a random amount on
+// a random bit scale, from far beyond half a 64-bit unit down to it and to
+// the point itself, where the two roundings part. Otherwise operands far
+// apart or close together, nearly cancelling, at the ends of the range,
+// zeros, infinities and NaNs.
+std::pair<double, double> sum_operands(Rng& r) {
+  const auto sig53 = [&] { return static_cast<double>((r.next() >> 11) | std::uint64_t{1} << 52); };
+  int ea;
+  switch (r.below(8)) {
+    case 0:
+      ea = 1013 + r.below(11);  // sums that overflow, or nearly
+      break;
+    case 1:
+      ea = -1022 + r.below(120);  // b subnormal or nearly
+      break;
+    default:
+      ea = r.below(200) - 100;
+  }
+  // a = A * 2^(ea - 52) with 53 bits in A; one in four a power of two, one
+  // in sixteen the largest significand.
+  double a = r.below(4) == 0 ? 0x1p52 : r.below(4) == 0 ? 0x1.fffffffffffffp52 : sig53();
+  a = std::ldexp(a, ea - 52);
+  double b;
+  const int kind = r.below(8);
+  if (kind < 5) {
+    // b = 2^(ea - 53 - c) * (1 + D * 2^-52): half a unit of a (c = 0) or
+    // of the binade below (c = 1). The 64-bit rounding of the sum falls on
+    // the halfway point for |D| < 2^41 and ties at 2^41 (for c = 1 when
+    // the sum falls below a power of two a).
+    const int c = r.below(4) == 0;
+    const int bound = 41;
+    std::int64_t d;
+    switch (r.below(4)) {
+      case 0:
+        d = (std::int64_t{1} << bound) + r.below(5) - 2;
+        break;
+      case 1:
+        d = static_cast<std::int64_t>(r.next() >> (64 - (bound - 3 + r.below(7))));
+        break;
+      case 2:
+        d = r.below(3);
+        break;
+      default:
+        d = static_cast<std::int64_t>(r.next() >> (12 + r.below(40)));
+    }
+    if (r.below(2)) d = -d;
+    b = std::ldexp(static_cast<double>((std::int64_t{1} << 52) + d), ea - 105 - c);
+  } else if (kind == 5) {
+    b = std::ldexp(sig53(), ea - 52 - r.below(120));  // anywhere below a
+  } else if (kind == 6) {
+    b = std::ldexp(sig53(), ea - 52 - r.below(3));  // nearly cancelling when the signs differ
+  } else {
+    constexpr double specials[] = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, NAN, DBL_MAX, DBL_MIN, DBL_TRUE_MIN};
+    b = specials[r.below(8)];
+    if (r.below(4) == 0) a = specials[r.below(8)];
+  }
+  if (r.below(2)) b = -b;
+  if (r.below(2)) a = -a;
+  if (r.below(2)) std::swap(a, b);
+  return {a, b};
+}
+
+// A NaN is a NaN, whatever its sign and payload.
+bool same_double(double s, double h) {
+  if (std::isnan(s) || std::isnan(h)) return std::isnan(s) && std::isnan(h);
+  return std::memcmp(&s, &h, sizeof s) == 0;
+}
+
+std::string show_sum(double a, double b, double got, double want) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%a + %a: sum_to_double %a, want %a", a, b, got, want);
+  return buf;
+}
+
 #if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
 #define HAVE_X87_REFERENCE 1
 
@@ -82,11 +158,6 @@ Bits hw_bits(long double x) {
 bool same(Extended s, long double h) {
   if (s.is_nan() || std::isnan(h)) return s.is_nan() && std::isnan(h);
   return bits_of(s) == hw_bits(h);
-}
-
-bool same_double(double s, double h) {
-  if (std::isnan(s) || std::isnan(h)) return std::isnan(s) && std::isnan(h);
-  return std::memcmp(&s, &h, sizeof s) == 0;
 }
 
 // 64-bit precision, rounding to nearest, exceptions masked.
@@ -202,6 +273,20 @@ TEST(Differential, Compare) {
               if (soft_r == hard_r) return std::string();
               return show(a) + " <=> " + show(b) + ": soft " + std::to_string(soft_r) + ", x87 " +
                      std::to_string(hard_r);
+            }),
+            0);
+}
+
+// sum_to_double against the unit's extended sum stored to double, on
+// operands aimed at its hand-over to the software sum.
+TEST(Differential, SumToDouble) {
+  EXPECT_EQ(run([](Rng& r) {
+              const auto [a, b] = sum_operands(r);
+              volatile long double ha = a, hb = b;
+              const double h = static_cast<double>(ha + hb);
+              const double s = soft::sum_to_double(a, b);
+              if (same_double(s, h)) return std::string();
+              return show_sum(a, b, s, h);
             }),
             0);
 }
@@ -777,6 +862,18 @@ TEST(Exact, Symmetries) {
     if (a != b) {
       ASSERT_EQ(key(a - b), key(-(b - a))) << show(a) << " - " << show(b);
     }
+  }
+}
+
+// sum_to_double against the software sum, where there may be no unit: the
+// hardware's double sum it takes is the host's own.
+TEST(Exact, SumToDoubleAgainstTheSoftwareSum) {
+  Rng r{25};
+  for (int i = 0; i < 1000000; ++i) {
+    const auto [a, b] = sum_operands(r);
+    const double want = static_cast<double>(Extended(a) + Extended(b));
+    const double got = soft::sum_to_double(a, b);
+    ASSERT_TRUE(same_double(got, want)) << show_sum(a, b, got, want);
   }
 }
 

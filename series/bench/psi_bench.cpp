@@ -41,13 +41,13 @@ void BM_PsiGroup(benchmark::State& state) {
 BENCHMARK(BM_PsiGroup)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 
 // The floor of one sum: its chain of 999,999 dependent additions, each
-// rounded to double, with the term already at hand.
+// rounded to 64 bits and then to double, with the term already at hand.
 void BM_AdditionChain(benchmark::State& state) {
   set_arith_mode();
   const double t = 1e-12;
   for (auto _ : state) {
     double s = 0;
-    for (int k = 1; k <= 999999; ++k) s = to_double(s + extended(t));
+    for (int k = 1; k <= 999999; ++k) s = sum_to_double(s, t);
     benchmark::DoNotOptimize(s);
   }
 }
@@ -77,7 +77,7 @@ void BM_PsiTermByTerm(benchmark::State& state) {
   for (auto _ : state) {
     for (double x : xs) {
       double s = 0;
-      for (int k = 1; EXT(1.0) / k > EXT(1e-6); ++k) s = to_double(s + extended(pk(k, x)));
+      for (int k = 1; EXT(1.0) / k > EXT(1e-6); ++k) s = sum_to_double(s, pk(k, x));
       benchmark::DoNotOptimize(s);
     }
   }
