@@ -17,7 +17,9 @@ target_compile_options(suite_flags INTERFACE
 target_compile_definitions(suite_flags INTERFACE
   NUMERIC_PLAIN_DOUBLE=$<STREQUAL:${NUMERIC_ARITH},double>
   NUMERIC_SOFT_EXTENDED=$<BOOL:${NUMERIC_SOFT_EXTENDED}>
-  NUMERIC_UTF8_TEXT=$<BOOL:${NUMERIC_UTF8_TEXT}>)
+  NUMERIC_UTF8_TEXT=$<BOOL:${NUMERIC_UTF8_TEXT}>
+  NUMERIC_HAVE_THREADS=$<BOOL:${NUMERIC_HAVE_THREADS}>
+  NUMERIC_HAVE_TERMIOS=$<BOOL:${NUMERIC_HAVE_TERMIOS}>)
 # Defined only when set, so that a test can force the portable path alone.
 if(NUMERIC_PORTABLE_U128)
   target_compile_definitions(suite_flags INTERFACE NUMERIC_PORTABLE_U128=1)

@@ -17,3 +17,7 @@
 // bytes (which malloc may give) is returned as it is: it is never read
 // through, and free(nullptr) does nothing.
 void* checked_malloc(std::size_t bytes);
+
+// Where the C++ code is built without exceptions, operator new and new[]
+// are checked_malloc too, so that a full std::string or std::vector ends the
+// same way.

@@ -10,7 +10,7 @@ void closing_pause() {
   (void)std::system("pause");
 }
 
-#else
+#elif NUMERIC_HAVE_TERMIOS
 
 #include <termios.h>
 #include <unistd.h>
@@ -68,5 +68,11 @@ void closing_pause() {
   saved_valid = 0;
   for (int i = 0; i < 4; ++i) sigaction(sigs[i], &old[i], nullptr);
 }
+
+#else
+
+// No terminal to read a key from (WebAssembly under WASI): the report's
+// bytes alone, with no prompt.
+void closing_pause() { report_flush(); }
 
 #endif

@@ -47,11 +47,16 @@ void note_write_error(int e) {
 // A Windows console is given characters, not bytes (encoding.h).
 void emit(const char* s, std::size_t n) {
   if (capture) {
+#if __cpp_exceptions
     try {
       capture->append(s, n);
     } catch (const std::bad_alloc&) {
       out_of_memory(capture->size() + n);
     }
+#else
+    // Without exceptions operator new (alloc.cpp) ends the program itself.
+    capture->append(s, n);
+#endif
     return;
   }
   if (write_error) return;

@@ -23,20 +23,25 @@
 #include <cstdlib>
 #include <new>
 #include <system_error>
-#include <thread>
 #include <version>
+
+#if NUMERIC_HAVE_THREADS
+#include <thread>
+#endif
 
 #include "common/arith.h"
 #include "common/report.h"
 
 namespace {
 
+#if NUMERIC_HAVE_THREADS
 // A std::jthread joins itself when it is destroyed; a C++ library without
 // one (libc++ 14) gets std::thread and the explicit join in on_workers.
 #if __cpp_lib_jthread
 using worker_thread = std::jthread;
 #else
 using worker_thread = std::thread;
+#endif
 #endif
 
 // A cap from NUMERIC_THREADS: a whole number >= 1, else none (0).
@@ -48,6 +53,7 @@ int thread_cap(const char* value) {
   return n > 1 << 16 ? 1 << 16 : static_cast<int>(n);
 }
 
+#if NUMERIC_HAVE_THREADS
 // Starting a thread costs about as much as a short task, so on glibc the
 // workers get what they need and no more: a 1 MiB stack (the default 8 MiB
 // ones overflow glibc's cache of stacks and are unmapped at every exit), and
@@ -72,6 +78,7 @@ void prepare_threads() {
   (void)done;
 #endif
 }
+#endif
 
 }  // namespace
 
@@ -98,7 +105,13 @@ unsigned usable_cpus() {
     return static_cast<unsigned>(std::popcount(static_cast<unsigned long long>(process)));
   }
 #endif
+#if NUMERIC_HAVE_THREADS
   return std::thread::hardware_concurrency();
+#else
+  // A target without threads (WebAssembly under WASI) runs every task on
+  // the calling thread.
+  return 1;
+#endif
 }
 
 int worker_count_for(int count, unsigned cpus, const char* threads_env) {
@@ -127,12 +140,14 @@ void on_workers(int workers, const std::function<void(int)>& work) {
     run(0);
     return;
   }
+  int started = 0;
+#if NUMERIC_HAVE_THREADS
   prepare_threads();
   // The calling thread only waits: working beside the threads it has just
   // started, it would share a processor with one of them.
   std::vector<worker_thread> helpers;
-  int started = 0;
   for (; started < workers; ++started) {
+#if __cpp_exceptions
     try {
       helpers.emplace_back(run, started);
     } catch (const std::system_error&) {
@@ -140,9 +155,13 @@ void on_workers(int workers, const std::function<void(int)>& work) {
     } catch (const std::bad_alloc&) {
       break;
     }
+#else
+    helpers.emplace_back(run, started);
+#endif
   }
+#endif
   for (int w = started; w < workers; ++w) run(w);
-#if !__cpp_lib_jthread
+#if NUMERIC_HAVE_THREADS && !__cpp_lib_jthread
   for (auto& h : helpers) h.join();
 #endif
 }  // the helpers are joined here: every task has ended

@@ -11,6 +11,12 @@ namespace soft {
 inline namespace NUMERIC_SOFT_ABI {
 namespace literal {
 
+// Reached only by a literal the parser cannot take: not constexpr, so a
+// constant evaluation that calls it fails to compile, naming the fault (and
+// no exceptions are needed, which some targets' C++ libraries lack).
+void literal_too_long();
+void not_a_floating_literal();
+
 // A non-negative integer of up to 32 * 40 bits, little-endian 32-bit limbs;
 // only as much as the suite's literals need, and only at compile time.
 struct Big {
@@ -32,7 +38,7 @@ struct Big {
       l = static_cast<std::uint32_t>(carry);
       carry >>= 32;
     }
-    if (carry) throw "literal too long";
+    if (carry) literal_too_long();
   }
   constexpr void shl1() { mul_add(2, 0); }
   constexpr bool less(const Big& o) const {
@@ -103,7 +109,7 @@ constexpr Extended parse(const char* s) {
     if (eneg) e = -e;
   }
   if (*s == 'L' || *s == 'l') ++s;
-  if (*s != '\0') throw "not a floating literal";
+  if (*s != '\0') not_a_floating_literal();
   if (base == 16) return round_big(neg, m, false, e - 4 * frac_digits);  // m * 2^e
   e -= frac_digits;                                                      // m * 10^e
   if (e >= 0) {

@@ -1,0 +1,29 @@
+# What the target gives the suite, found by configure checks rather than by
+# its name: threads for the runner, a terminal for the closing pause, fork
+# and a pty for the report checks. WebAssembly under WASI has none of them.
+# Sets NUMERIC_HAVE_THREADS, NUMERIC_HAVE_TERMIOS and NUMERIC_HAVE_FORK_PTY;
+# suite_flags passes the first two to the code.
+
+include(CheckCXXSourceCompiles)
+
+# Compiled only: a cross build's try_compile cannot run what it links.
+function(suite_check_compiles var source)
+  set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+  check_cxx_source_compiles("${source}" ${var})
+endfunction()
+
+suite_check_compiles(NUMERIC_HAVE_THREADS [[
+  #include <thread>
+  void f() { std::thread t([] {}); t.join(); }
+]])
+suite_check_compiles(NUMERIC_HAVE_TERMIOS [[
+  #include <termios.h>
+  #include <unistd.h>
+  int f() { termios t; return tcgetattr(STDIN_FILENO, &t) + isatty(STDIN_FILENO); }
+]])
+suite_check_compiles(NUMERIC_HAVE_FORK_PTY [[
+  #include <pty.h>
+  #include <sys/wait.h>
+  #include <unistd.h>
+  int f() { int fd; return forkpty(&fd, nullptr, nullptr, nullptr) + fork(); }
+]])
