@@ -55,13 +55,15 @@ for (const f of fs.readdirSync(path.join(katexDist, 'fonts'))) {
 
 // A page of the site: the shared head (its policy, style, icon), a
 // navigation bar and the content. `root` is the way back to the site's top.
+// KaTeX sizes its boxes in style attributes, so those alone may be inline;
+// scripts and stylesheets come from the site's own files only.
 function htmlPage({title, root, body, scripts = ''}) {
   return `<!doctype html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self'; worker-src 'self'; connect-src 'self'; img-src 'self'; style-src 'self'; font-src 'self'; base-uri 'none'; form-action 'none'">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self'; worker-src 'self'; connect-src 'self'; img-src 'self'; style-src 'self'; style-src-attr 'unsafe-inline'; font-src 'self'; base-uri 'none'; form-action 'none'">
 <title>${escapeHtml(title)}</title>
 <link rel="icon" href="${root}favicon.svg" type="image/svg+xml">
 <link rel="stylesheet" href="${root}katex/katex.min.css">

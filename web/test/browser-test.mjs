@@ -79,8 +79,10 @@ const server = http.createServer((req, res) => {
   fs.createReadStream(file).pipe(res);
 });
 
-// The browser's proxy for everything but the loopback addresses: any
-// request that reaches it would have left the site.
+// The browser's proxy for everything but the loopback addresses, so that
+// nothing leaves the machine. What reaches it is the browser's own traffic
+// (updates, sign-in), counted but not judged: the page's and its workers'
+// requests are each checked below.
 const escaped = [];
 const trap = http.createServer((req, res) => {
   escaped.push(req.url);
@@ -112,6 +114,14 @@ const args = [
   `--user-data-dir=${profile}`,
   `--proxy-server=http://127.0.0.1:${trapPort}`,
   '--hide-scrollbars',
+  '--no-default-browser-check',
+  '--disable-default-apps',
+  '--disable-extensions',
+  '--disable-domain-reliability',
+  '--disable-client-side-phishing-detection',
+  '--disable-features=NetworkTimeServiceQuerying,OptimizationHints,MediaRouter,Translate',
+  '--no-pings',
+  'about:blank',
 ];
 // Chromium's sandbox refuses to start as root.
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -147,6 +157,8 @@ try {
     if (r.status() >= 400) failedRequests.push(`${r.url()}: HTTP ${r.status()}`);
   });
   page.on('workercreated', (w) => workers.push(w.url()));
+  const pageRequests = [];
+  page.on('request', (r) => pageRequests.push(r.url()));
 
   const cdp = await browser.target().createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloadDir, eventsEnabled: true});
@@ -238,7 +250,10 @@ try {
   for (const g of goldens) {
     for (const a of ['extended', 'double']) {
       const before = finished.size;
-      await page.click(`a[data-download="${g.name}"][data-arithmetic="${a}"]`);
+      const link = await page.$(`a[data-download="${g.name}"][data-arithmetic="${a}"]`);
+      await link.scrollIntoView();
+      await link.click();
+      await new Promise((r) => setTimeout(r, 1000));
       const deadline = Date.now() + 30000;
       let entry;
       while (Date.now() < deadline) {
@@ -246,17 +261,26 @@ try {
         if (entry?.state) break;
         await new Promise((r) => setTimeout(r, 50));
       }
-      if (!check(entry?.state === 'completed', `${g.name} (${a}): the download did not complete`)) continue;
+      if (!check(entry?.state === 'completed', `${g.name} (${a}): the download did not complete (${JSON.stringify(entry)})`)) continue;
       const got = fs.readFileSync(path.join(downloadDir, entry.name));
       check(Buffer.compare(got, g[a]) === 0, `${g.name} (${a}): the downloaded bytes are not the report's`);
     }
   }
 
-  await page.screenshot({path: path.join(opt.shots, 'index-1280.png'), fullPage: true});
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 1});
-  const wide = await page.evaluate(() => document.documentElement.scrollWidth);
-  check(wide <= 390, `at 390 px the page is ${wide} px wide`);
-  await page.screenshot({path: path.join(opt.shots, 'index-390.png'), fullPage: true});
+  // The whole page, and each section alone (a size one can look at).
+  const shots = async (width) => {
+    await page.setViewport({width, height: width < 600 ? 844 : 900});
+    const wide = await page.evaluate(() => document.documentElement.scrollWidth);
+    check(wide <= width, `at ${width} px the page is ${wide} px wide`);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.screenshot({path: path.join(opt.shots, `index-${width}-top.png`)});
+    await page.screenshot({path: path.join(opt.shots, `index-${width}.png`), fullPage: true});
+    for (const g of goldens) {
+      await (await page.$(`#${g.name}`)).screenshot({path: path.join(opt.shots, `${g.name}-${width}.png`)});
+    }
+  };
+  await shots(1280);
+  await shots(390);
   await page.setViewport({width: 1280, height: 900});
 
   // Every page: its links and anchors, and no untypeset math.
@@ -268,7 +292,12 @@ try {
     if (visited.has(p)) continue;
     visited.add(p);
     await page.goto(`${origin}${p}`, {waitUntil: 'networkidle0'});
-    const info = await page.evaluate(() => {
+    const info = await page.evaluate(async () => {
+      // Lazy images load once they are near the view.
+      for (const img of document.images) {
+        img.scrollIntoView();
+        await img.decode().catch(() => {});
+      }
       const clone = document.body.cloneNode(true);
       clone.querySelectorAll('.katex, code, pre, script').forEach((e) => e.remove());
       return {
@@ -316,11 +345,13 @@ try {
   check(failedRequests.length === 0, `failed requests: ${failedRequests.join(' | ')}`);
   const bad = served.filter((r) => r.status !== 200);
   check(bad.length === 0, `the server answered ${bad.map((r) => `${r.url} ${r.status}`).join(', ')}`);
-  check(escaped.length === 0, `requests that left the site: ${escaped.join(', ')}`);
+  const foreign = pageRequests.filter((u) => new URL(u).origin !== origin);
+  check(foreign.length === 0, `requests of the page or its workers that left the site: ${foreign.join(', ')}`);
+  check(pageRequests.filter((u) => u.endsWith('.wasm')).length === 2 * goldens.length, 'the workers\' module requests were not all seen');
 
   console.log(`Run all: ${allSeconds.toFixed(1)} s; the main thread's longest pause ${worstPause.toFixed(0)} ms; ${workers.length} workers`);
   for (const t of times) console.log(`  ${t.name.padEnd(14)} extended ${t.extended.padStart(9)}   double ${t.double.padStart(9)}`);
-  console.log(`${visited.size} pages, ${served.length} requests served`);
+  console.log(`${visited.size} pages, ${served.length} requests served, ${escaped.length} of the browser's own stopped at the proxy`);
 } catch (e) {
   failures.push(`the test itself failed: ${e.stack ?? e}`);
 } finally {
