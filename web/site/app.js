@@ -82,7 +82,7 @@ async function run(program) {
     for (const a of arithmetics) {
       const {stdout, ms} = await runInWorker(program, a);
       texts[a] = gbk.decode(stdout);
-      q(`[data-time="${program}"][data-arithmetic="${a}"]`).textContent = `${(ms / 1000).toFixed(3)} s`;
+      q(`[data-time="${program}"][data-arithmetic="${a}"]`).textContent = `ran in ${(ms / 1000).toFixed(3)} s`;
       setDownload(program, a, stdout);
     }
     reports.set(program, texts);

@@ -298,6 +298,7 @@ try {
         img.scrollIntoView();
         await img.decode().catch(() => {});
       }
+      window.scrollTo(0, 0);
       const clone = document.body.cloneNode(true);
       clone.querySelectorAll('.katex, code, pre, script').forEach((e) => e.remove());
       return {
@@ -350,7 +351,8 @@ try {
   check(pageRequests.filter((u) => u.endsWith('.wasm')).length === 2 * goldens.length, 'the workers\' module requests were not all seen');
 
   console.log(`Run all: ${allSeconds.toFixed(1)} s; the main thread's longest pause ${worstPause.toFixed(0)} ms; ${workers.length} workers`);
-  for (const t of times) console.log(`  ${t.name.padEnd(14)} extended ${t.extended.padStart(9)}   double ${t.double.padStart(9)}`);
+  const s = (t) => t.replace('ran in ', '').padStart(9);
+  for (const t of times) console.log(`  ${t.name.padEnd(14)} extended ${s(t.extended)}   double ${s(t.double)}`);
   console.log(`${visited.size} pages, ${served.length} requests served, ${escaped.length} of the browser's own stopped at the proxy`);
 } catch (e) {
   failures.push(`the test itself failed: ${e.stack ?? e}`);
