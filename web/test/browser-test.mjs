@@ -4,7 +4,7 @@
 //                         --golden <program>=<golden>=<plain golden> ...
 //
 // Serves the site on 127.0.0.1, opens it in Debian's chromium through
-// puppeteer-core, presses Run all, and checks each program's two panes
+// puppeteer-core, presses Run all from the keyboard, and checks each program's two panes
 // against its golden reports, the marked lines and characters against the
 // ones that differ, and the downloaded bytes; that the page's main thread
 // kept running while the workers did; that every request went to the site
@@ -182,7 +182,21 @@ try {
     }, 20);
   });
   const start = Date.now();
-  await page.click('[data-run-all]');
+  // Run all from the keyboard, as someone without a mouse would: Tab
+  // until it has the focus, which must show, then Enter.
+  let focused = null;
+  for (let i = 0; i < 10 && !focused?.runAll; i++) {
+    await page.keyboard.press('Tab');
+    focused = await page.evaluate(() => {
+      const e = document.activeElement;
+      const style = getComputedStyle(e);
+      return {runAll: e.matches('[data-run-all]'), outline: style.outlineStyle, width: parseFloat(style.outlineWidth)};
+    });
+  }
+  check(focused?.runAll, 'Tab does not reach Run all');
+  check(focused?.outline !== 'none' && focused?.width > 0, `Run all shows no focus (outline ${focused?.outline})`);
+  if (focused?.runAll) await page.keyboard.press('Enter');
+  else await page.click('[data-run-all]');
   await page.waitForFunction(
     () => [...document.querySelectorAll('pre[data-report]')].every((p) => p.dataset.state === 'done' || p.dataset.state === 'error'),
     {polling: 250});
