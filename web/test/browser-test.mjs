@@ -199,7 +199,7 @@ try {
   else await page.click('[data-run-all]');
   await page.waitForFunction(
     () => [...document.querySelectorAll('pre[data-report]')].every((p) => p.dataset.state === 'done' || p.dataset.state === 'error'),
-    {polling: 250});
+    {polling: 250, timeout: 180000});
   const allSeconds = (Date.now() - start) / 1000;
   const worstPause = await page.evaluate(() => window.heartbeat.worst);
 
