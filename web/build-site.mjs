@@ -109,10 +109,10 @@ function section(p) {
   const page = titles.get(`${p.name}.md`);
   if (!page || !rows.has(p.name)) throw new Error(`${p.name}: no page docs/${p.name}.md or no row in docs/README.md`);
   const figures = [...page.source.matchAll(/!\[([^\]]*)\]\((figures\/[^)]+\.svg)\)/g)];
-  const pane = (arith, label) => `<div class="pane" data-pane="${arith}">
+  const pane = (arith, label, file = `${p.name}${arith === 'double' ? '.plain' : ''}.txt`) => `<div class="pane" data-pane="${arith}">
 <div class="pane-head"><h3 id="${p.name}-${arith}">${label}</h3>
 <span class="time" data-time="${p.name}" data-arithmetic="${arith}"></span>
-<a data-download="${p.name}" data-arithmetic="${arith}" download="${p.name}${arith === 'double' ? '.plain' : ''}.txt" aria-disabled="true">Download the report</a></div>
+<a data-download="${p.name}" data-arithmetic="${arith}" download="${file}" aria-disabled="true">Download ${file}</a></div>
 <pre data-report="${p.name}" data-arithmetic="${arith}" data-state="idle" tabindex="0" aria-labelledby="${p.name}-${arith}">Not run yet.</pre>
 </div>`;
   return `<section class="program" id="${p.name}" aria-labelledby="${p.name}-title">
@@ -126,7 +126,7 @@ ${pane('double', 'plain double')}
 </div>
 <p class="summary" data-summary="${p.name}"></p>
 <div class="figures">
-${figures.map((m) => `<figure><img src="docs/${m[2]}" alt="${escapeHtml(m[1])}" loading="lazy"><figcaption>${escapeHtml(m[1])}</figcaption></figure>`).join('\n')}
+${figures.map((m) => `<figure><a href="docs/${m[2]}"><img src="docs/${m[2]}" alt="${escapeHtml(m[1])}" loading="lazy"></a><figcaption>${escapeHtml(m[1])}</figcaption></figure>`).join('\n')}
 </div>
 <p class="why"><a href="docs/${p.name}.html">Why: ${escapeHtml(page.title.replace(/^\w+: /, ''))}</a></p>
 </section>`;
