@@ -141,5 +141,4 @@ fs.writeFileSync(path.join(out, 'index.html'), htmlPage({
   body: index,
   scripts: '<script type="module" src="app.js"></script>\n',
 }));
-fs.writeFileSync(path.join(out, 'programs.json'), JSON.stringify(manifest.programs.map((p) => p.name)));
 console.log(`site: ${manifest.programs.length} programs, ${titles.size} pages in ${out}`);
