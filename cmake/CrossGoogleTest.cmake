@@ -16,8 +16,21 @@ if(WIN32 OR CMAKE_CROSSCOMPILING OR NUMERIC_BUILD_GTEST)
       # Win32 threads inside gtest, the same in the library and its users.
       set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
     endif()
+    if(NOT NUMERIC_HAVE_THREADS)
+      set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+    endif()
     FetchContent_Declare(GTest SOURCE_DIR ${NUMERIC_GTEST_SOURCE} OVERRIDE_FIND_PACKAGE)
     FetchContent_MakeAvailable(GTest)
+    # gtest's own project turns exceptions on for itself: where the suite
+    # has none (a C++ library without them), it and every test are told to
+    # throw none; and to capture no stream where there is no dup.
+    if(NOT NUMERIC_HAVE_EXCEPTIONS)
+      target_compile_definitions(gtest PUBLIC GTEST_HAS_EXCEPTIONS=0)
+      set_property(TARGET gtest gtest_main APPEND_STRING PROPERTY COMPILE_FLAGS " -fno-exceptions")
+    endif()
+    if(NOT NUMERIC_HAVE_DUP)
+      target_compile_definitions(gtest PUBLIC GTEST_HAS_STREAM_REDIRECTION=0)
+    endif()
     # Not our code: a compiler's new warning in it must not stop the build.
     set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
   endif()

@@ -1,8 +1,10 @@
 # What the target gives the suite, found by configure checks rather than by
 # its name: threads for the runner, a terminal for the closing pause, fork
-# and a pty for the report checks. WebAssembly under WASI has none of them.
-# Sets NUMERIC_HAVE_THREADS, NUMERIC_HAVE_TERMIOS and NUMERIC_HAVE_FORK_PTY;
-# suite_flags passes the first two to the code.
+# and a pty for the report checks, exceptions, dup for the tests that capture
+# standard output. WebAssembly under WASI has none of them. Sets
+# NUMERIC_HAVE_THREADS, _TERMIOS, _FORK_PTY, _EXCEPTIONS and _DUP;
+# suite_flags passes the first two to the code (exceptions are
+# __cpp_exceptions there).
 
 include(CheckCXXSourceCompiles)
 
@@ -26,4 +28,13 @@ suite_check_compiles(NUMERIC_HAVE_FORK_PTY [[
   #include <sys/wait.h>
   #include <unistd.h>
   int f() { int fd; return forkpty(&fd, nullptr, nullptr, nullptr) + fork(); }
+]])
+suite_check_compiles(NUMERIC_HAVE_EXCEPTIONS [[
+  #if !__cpp_exceptions
+  #error no exceptions
+  #endif
+]])
+suite_check_compiles(NUMERIC_HAVE_DUP [[
+  #include <unistd.h>
+  int f() { return dup2(dup(1), 2); }
 ]])

@@ -39,12 +39,12 @@ function(suite_test name lib)
     # Wine, when cross-compiling) once more at build time.
     add_test(NAME ${name} COMMAND ${name})
   elseif(CMAKE_CROSSCOMPILING)
-    # Debian's cross C libraries have no gconv modules: a test that
-    # needs iconv for GBK is skipped there, unless the toolchain names
-    # modules in NUMERIC_GCONV_PATH; the report tests still compare the GBK
-    # bytes themselves.
+    # Debian's cross C libraries have no gconv modules (and WASI's
+    # converts GBK to nothing): a test that needs iconv for GBK is skipped
+    # there, unless the toolchain names modules in NUMERIC_GCONV_PATH; the
+    # report tests still compare the GBK bytes themselves.
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 120
-                         PROPERTIES SKIP_REGULAR_EXPRESSION "iconv_open failed" ${gconv_env})
+                         PROPERTIES SKIP_REGULAR_EXPRESSION "iconv_open failed|no GBK conversion" ${gconv_env})
   else()
     # Each case is named after its program, so a failing name says where it is.
     gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60)

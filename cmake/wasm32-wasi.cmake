@@ -24,6 +24,8 @@ set(CMAKE_C_FLAGS_INIT "-D_WASI_EMULATED_SIGNAL")
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lwasi-emulated-signal")
 set(CMAKE_C_STANDARD_LIBRARIES "-lwasi-emulated-signal")
 
+# Libraries and packages of the target only (GoogleTest is built from its
+# source then), never the host's.
 set(CMAKE_FIND_ROOT_PATH /usr/lib/wasm32-wasi /usr/include/wasm32-wasi)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
@@ -32,7 +34,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # ctest, test discovery and the report comparison start the modules under
 # node. The runner makes one directory visible to a module when given
-# --dir (NUMERIC_EMULATOR_DIR_OPTION), for tests that read a file.
+# --dir (NUMERIC_EMULATOR_DIR_OPTION), for tests that read a file. Without
+# --no-warnings node writes a warning of an experimental feature (WASI) on
+# standard error, where a report test wants nothing.
 find_program(NUMERIC_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${NUMERIC_NODE} --no-warnings ${CMAKE_CURRENT_LIST_DIR}/../tools/wasi-run)
 set(NUMERIC_EMULATOR_DIR_OPTION --dir)

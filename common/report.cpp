@@ -128,7 +128,11 @@ void report_puts(const char* text) {
 
 void report_putchar(char c) { emit(&c, 1); }
 
-void report_capture(std::string* buffer) { capture = buffer; }
+std::string* report_capture(std::string* buffer) {
+  std::string* const was = capture;
+  capture = buffer;
+  return was;
+}
 
 void report_write(const std::string& text) { emit(text.data(), text.size()); }
 

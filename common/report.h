@@ -39,7 +39,8 @@ void report_putchar(char c);
 // standard output. The target belongs to the calling thread alone, so
 // tasks on different threads never share one (common/runner.h). A buffer
 // that cannot grow ends the program as a failed allocation does.
-void report_capture(std::string* buffer);
+// Returns the target it replaces.
+std::string* report_capture(std::string* buffer);
 
 // Writes collected report output, unchanged, to this thread's target.
 void report_write(const std::string& text);

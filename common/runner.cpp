@@ -133,8 +133,10 @@ void on_workers(int workers, const std::function<void(int)>& work) {
   auto run = [&](int w) {
     // The x87 mode is per thread (64-bit Windows starts threads at 53 bits).
     set_arith_mode();
+    // A worker on the calling thread leaves its target as it found it.
+    std::string* const outer = report_capture(nullptr);
     work(w);
-    report_capture(nullptr);
+    report_capture(outer);
   };
   if (workers == 1) {
     run(0);
@@ -156,6 +158,7 @@ void on_workers(int workers, const std::function<void(int)>& work) {
       break;
     }
 #else
+    // Without exceptions a thread that cannot start ends the program.
     helpers.emplace_back(run, started);
 #endif
   }

@@ -70,7 +70,9 @@ TEST(TextForm, FileGetsTheReferenceBytesWhateverTheLocale) {
   EXPECT_EQ(got, TextForm::gbk);
 }
 
-#ifndef _WIN32
+// A pseudo-terminal in place of standard output: not on Windows, nor under
+// WASI (no pty, no dup).
+#if NUMERIC_HAVE_FORK_PTY && NUMERIC_HAVE_DUP
 TEST(TextForm, TerminalGetsItsLocalesForm) {
   if (NUMERIC_UTF8_TEXT) GTEST_SKIP() << "the UTF-8 build writes UTF-8 everywhere";
   if (!std::setlocale(LC_CTYPE, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";

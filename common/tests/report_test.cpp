@@ -31,12 +31,15 @@ TEST(ReportPrintf, Conversions) {
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
 }
 
+// Death tests need a child process (none under WASI).
+#if GTEST_HAS_DEATH_TEST
 TEST(ReportPrintfDeathTest, UnsupportedConversionAborts) {
   // Built from a variable so the compile-time format check lets them through.
   for (const char* bad : {"%s", "%f", "%e", "%%", "%5d", "%.3lf", "%.15e", "%"}) {
     EXPECT_DEATH(report_printf(bad, 1.0), "unsupported conversion") << bad;
   }
 }
+#endif
 
 TEST(ReportPuts, LineEnds) {
   report_init(ExponentRule::three_digit);

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#if !defined(_WIN32) && GTEST_HAS_DEATH_TEST
 #include <sys/resource.h>
 #endif
 #ifdef __linux__
@@ -32,8 +32,11 @@
 #include <cstdlib>
 #include <numeric>
 #include <string>
-#include <thread>
 #include <vector>
+
+#if NUMERIC_HAVE_THREADS
+#include <thread>
+#endif
 
 #include "common/alloc.h"
 #include "common/arith.h"
@@ -42,6 +45,14 @@
 #include "common/tests/support.h"
 
 namespace {
+
+#if NUMERIC_HAVE_THREADS
+// gtest runs every test on the thread that started the program.
+const std::thread::id main_thread = std::this_thread::get_id();
+bool on_main_thread() { return std::this_thread::get_id() == main_thread; }
+#else
+bool on_main_thread() { return true; }
+#endif
 
 TEST(WorkerCount, CpusTasksAndCap) {
   const struct {
@@ -224,7 +235,6 @@ TEST(RunTasks, WrittenBackInCallersOrder) {
 
 TEST(RunTasks, OneThreadRunsOnTheCallerInStartOrder) {
   ThreadsEnv env("1");
-  const std::thread::id caller = std::this_thread::get_id();
   const int order[] = {3, 0, 4, 1, 2};
   std::vector<int> seen;
   bool elsewhere = false;
@@ -232,7 +242,7 @@ TEST(RunTasks, OneThreadRunsOnTheCallerInStartOrder) {
       5,
       [&](int i) {
         seen.push_back(i);
-        elsewhere |= std::this_thread::get_id() != caller;
+        elsewhere |= !on_main_thread();
       },
       order);
   EXPECT_FALSE(elsewhere);
@@ -257,6 +267,7 @@ TEST(RunTasks, StartOrderGivesEveryTaskOnce) {
   }
 }
 
+#if NUMERIC_HAVE_THREADS
 TEST(RunTasks, SeveralWorkersWhenAllowed) {
   if (usable_cpus() < 2) GTEST_SKIP() << "one CPU to run on";
   ThreadsEnv env("2");
@@ -281,6 +292,7 @@ TEST(RunTasks, SeveralWorkersWhenAllowed) {
   EXPECT_FALSE(waited_out) << "task 1 did not run beside task 0";
   EXPECT_NE(id0, id1);
 }
+#endif
 
 // Shares: every task once, in its own buffer, at every thread setting;
 // dealt in start order in turn, so a worker's share keeps that order; and
@@ -341,13 +353,35 @@ TEST(RunTasks, ArithmeticModeOnEveryWorker) {
   set_arith_mode();
 }
 
+TEST(RunTasks, CallersCaptureKept) {
+  // Where a worker runs on the calling thread (one thread, or a target
+  // without threads) it gives the caller's target back when it ends: what
+  // the caller writes after the tasks still reaches its own buffer.
+  for_each_thread_setting([&](const std::string& label) {
+    std::string outer;
+    std::string* const kept = report_capture(&outer);
+    const auto parts = run_tasks(3, [](int i) { report_printf("%d", i); });
+    const auto shares = run_task_shares(2, [](TaskShare& share) {
+      for (int i; (i = share.take()) >= 0;) {
+        share.capture(i);
+        report_printf("s%d", i);
+      }
+    });
+    report_puts("after");
+    report_capture(kept);
+    EXPECT_EQ(outer, "after\n") << label;
+    EXPECT_EQ(parts, (std::vector<std::string>{"0", "1", "2"})) << label;
+    EXPECT_EQ(shares, (std::vector<std::string>{"s0", "s1"})) << label;
+  });
+}
+
 TEST(RunTasks, NoTasks) {
   EXPECT_TRUE(run_tasks(0, [](int) { ADD_FAILURE(); }).empty());
 }
 
 // Not on Windows: under Wine each death test there sees its child end with
-// status 0, whatever it exits with.
-#ifndef _WIN32
+// status 0, whatever it exits with. Nor where there are none (WASI).
+#if !defined(_WIN32) && GTEST_HAS_DEATH_TEST
 // A child that starts afresh leaves the parent's threads behind; under an
 // emulator (cross builds) the test program cannot start itself again, and
 // a forked child is all there is.
@@ -381,7 +415,7 @@ TEST(RunTasksDeathTest, FailedAllocationOnAWorker) {
 #endif
 #endif
 
-#if !defined(_WIN32) && !defined(UNDER_SANITIZER)
+#if !defined(_WIN32) && GTEST_HAS_DEATH_TEST && !defined(UNDER_SANITIZER)
 // Under a 1 GiB address-space limit, task 4 of six asks for 2 GiB.
 void run_with_address_space_limit() {
   const rlimit lim{1ul << 30, 1ul << 30};

@@ -21,11 +21,14 @@
 #include <ios>
 #include <limits>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "common/tests/result_class.h"
+
+#if NUMERIC_HAVE_THREADS
+#include <thread>
+#endif
 
 namespace {
 

@@ -20,12 +20,24 @@
 #endif
 
 #include "common/encoding.h"
+#include "common/report.h"
 
 namespace {
 
+// A helper that cannot do its work: an exception where there are any, else
+// the message on standard error and an abort (the test fails either way).
+[[noreturn]] void fail(const std::string& what) {
+#if __cpp_exceptions
+  throw std::runtime_error(what);
+#else
+  std::fprintf(stderr, "%s\n", what.c_str());
+  std::abort();
+#endif
+}
+
 std::string convert(const std::string& in, const char* from, const char* to) {
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+  if (cd == reinterpret_cast<iconv_t>(-1)) fail("iconv_open failed");
   std::string out(in.size() * 4 + 16, '\0');
   char* src = const_cast<char*>(in.data());
   std::size_t src_left = in.size();
@@ -33,8 +45,7 @@ std::string convert(const std::string& in, const char* from, const char* to) {
   std::size_t dst_left = out.size();
   std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
   iconv_close(cd);
-  if (r == static_cast<std::size_t>(-1))
-    throw std::runtime_error(std::string("iconv: cannot convert from ") + from);
+  if (r == static_cast<std::size_t>(-1)) fail(std::string("iconv: cannot convert from ") + from);
   out.resize(out.size() - dst_left);
   return out;
 }
@@ -53,19 +64,49 @@ std::FILE* temp_file() {
       _open(name.c_str(), _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY, _S_IREAD | _S_IWRITE);
   return fd < 0 ? nullptr : _fdopen(fd, "w+b");
 }
-#else
+#elif NUMERIC_HAVE_DUP
 std::FILE* temp_file() { return std::tmpfile(); }
 #endif
 
+// Whether iconv decodes GBK: WASI's C library opens it, but writes nothing
+// for a two-byte character (and counts the room as grown).
+bool gbk_decodes() {
+  static const bool ok = [] {
+    iconv_t cd = iconv_open("UTF-8", "GBK");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    char in[] = "\xa3\xba", out[8] = {};
+    char *src = in, *dst = out;
+    std::size_t src_left = 2, dst_left = 3;
+    const std::size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
+    iconv_close(cd);
+    return r != static_cast<std::size_t>(-1) && std::string(out) == "\xef\xbc\x9a";  // U+FF1A
+  }();
+  return ok;
+}
+
 }  // namespace
 
-std::string gbk_to_utf8(const std::string& gbk) { return convert(gbk, "GBK", "UTF-8"); }
+std::string gbk_to_utf8(const std::string& gbk) {
+  if (!gbk_decodes()) fail("no GBK conversion in this C library's iconv");
+  return convert(gbk, "GBK", "UTF-8");
+}
 std::string utf8_to_gbk(const std::string& utf8) { return convert(utf8, "UTF-8", "GBK"); }
 
+#if !NUMERIC_HAVE_DUP
+// No dup to move standard output aside (WASI): what the report routines
+// write, through their own capture.
+std::string capture_stdout(const std::function<void()>& body) {
+  std::string out;
+  std::string* const outer = report_capture(&out);
+  body();
+  report_capture(outer);
+  return out;
+}
+#else
 std::string capture_stdout(const std::function<void()>& body) {
   std::fflush(stdout);
   std::FILE* tmp = temp_file();
-  if (!tmp) throw std::runtime_error("capture_stdout: no temporary file");
+  if (!tmp) fail("capture_stdout: no temporary file");
   int saved = dup(STDOUT_FILENO);
   dup2(fileno(tmp), STDOUT_FILENO);
   body();
@@ -80,6 +121,7 @@ std::string capture_stdout(const std::function<void()>& body) {
   std::fclose(tmp);
   return out;
 }
+#endif
 
 std::string built_text_as_utf8(const char* built) {
   // A test binary started on a UTF-8 terminal writes the UTF-8 forms.

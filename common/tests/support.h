@@ -4,13 +4,15 @@
 #include <functional>
 #include <string>
 
-// Decodes GBK bytes to UTF-8 with iconv(3); throws on an invalid sequence.
+// Decodes GBK bytes to UTF-8 with iconv(3); throws on an invalid sequence
+// (without exceptions: aborts with a message).
 std::string gbk_to_utf8(const std::string& gbk);
 
 // Encodes UTF-8 text as GBK with iconv(3); throws where GBK has no character.
 std::string utf8_to_gbk(const std::string& utf8);
 
-// Runs `body` with standard output redirected and returns what it wrote.
+// Runs `body` with standard output redirected and returns what it wrote;
+// where there is no dup, what the report routines wrote (report_capture).
 std::string capture_stdout(const std::function<void()>& body);
 
 // The text a message written by this build and run means, as UTF-8.

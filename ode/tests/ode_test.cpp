@@ -83,7 +83,9 @@ TEST_F(Ode, NoStepsReturnY0) {
     std::feclearexcept(FE_ALL_EXCEPT);
     EXPECT_EQ(RK(counted_f, c.a, c.b, c.n, 1.25), 1.25) << c.n;
     EXPECT_EQ(Adams(counted_f, c.a, c.b, c.n, -0.5), -0.5) << c.n;
+#if defined(FE_DIVBYZERO) && defined(FE_INVALID)  // WebAssembly has no exception flags
     EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_INVALID)) << c.a << "," << c.b << "," << c.n;
+#endif
   }
   EXPECT_EQ(calls, 0);
 }
