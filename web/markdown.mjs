@@ -35,7 +35,7 @@ function plainText(tokens) {
 
 // $`…`$ (GitHub's form that never clashes with a dollar in prose) and
 // $…$, whose ends touch no space and whose closing $ is not followed by a
-// digit (so "$5 and $6" stays prose).
+// digit, as GitHub reads them.
 const mathInline = {
   name: 'math',
   level: 'inline',
@@ -82,7 +82,11 @@ export function renderPage(source, {link, page}) {
       },
     },
   });
-  return marked.parse(source);
+  try {
+    return marked.parse(source);
+  } catch (e) {
+    throw new Error(`${page}: ${e.message}`);
+  }
 }
 
 // Inline Markdown alone (a table cell, a title), math included.
