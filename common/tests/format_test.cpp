@@ -224,17 +224,16 @@ TEST(FormatE15, ExactExpansionAgreesOnHandCases) {
   EXPECT_EQ(exact_e15(std::numeric_limits<double>::denorm_min()), "4.940656458412465E-324");
 }
 
-#ifndef NUMERIC_TESTS_EMULATED
-#define NUMERIC_TESTS_EMULATED 0
+// A million random doubles, unless the build asks for fewer
+// (common/tests/CMakeLists.txt).
+#ifndef NUMERIC_FORMAT_CASES
+#define NUMERIC_FORMAT_CASES 1000000
 #endif
 
-// A million random doubles; a tenth of them under an emulator, where the
-// integer code is the same and each case costs tens of times more.
 TEST(FormatE15, RandomBitPatterns) {
-  const int cases = NUMERIC_TESTS_EMULATED ? 100000 : 1000000;
   std::mt19937_64 gen(20261220);
   int mismatches = 0, checked = 0;
-  while (checked < cases) {
+  while (checked < NUMERIC_FORMAT_CASES) {
     std::uint64_t bits = gen();
     double v;
     std::memcpy(&v, &bits, sizeof v);
