@@ -33,5 +33,9 @@ if(WIN32 OR CMAKE_CROSSCOMPILING OR NUMERIC_BUILD_GTEST)
     endif()
     # Not our code: a compiler's new warning in it must not stop the build.
     set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+    # Compiled in every such build; -O1 halves its compile time, and the
+    # speed of the test framework itself does not matter.
+    target_compile_options(gtest PRIVATE -O1)
+    target_compile_options(gtest_main PRIVATE -O1)
   endif()
 endif()

@@ -1,5 +1,6 @@
-# The targets 'reports' (run every program and show its report) and
-# 'golden' (rewrite this build's golden files from its programs).
+# The targets 'reports' (run every program and show its report), 'programs'
+# (build the seven alone) and 'golden' (rewrite this build's golden files
+# from its programs).
 function(suite_reports_target)
   get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
   # The programs write to the terminal itself, so that the messages come in
@@ -17,6 +18,8 @@ function(suite_reports_target)
   # commands, a thousand characters, before the first report.
   add_custom_target(reports ${cmds} DEPENDS ${programs} USES_TERMINAL VERBATIM
                     COMMENT "Running the seven programs")
+  # The seven programs and nothing else: what the memcheck runs need.
+  add_custom_target(programs DEPENDS ${programs})
 
   # The software build on x86: none of the suite's own code in the seven
   # programs may use the x87 unit (the differential tests alone compare with

@@ -26,6 +26,19 @@ function(suite_test name lib)
   endif()
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE ${lib} suite_test_support GTest::gtest_main)
+  # The files of one test program share most of their headers (GoogleTest's
+  # above all): compiled as one unit, they cost half as much.
+  list(LENGTH ARGN files)
+  if(files GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
+  # A cross build compiles the tests' own code with -O1, which costs less
+  # than half the build's optimisation; the libraries under test keep the
+  # build's flags, as does a test that sets NUMERIC_BUILD_OPTIMISATION on
+  # itself, since it checks the inline operations that it compiles itself.
+  if(CMAKE_CROSSCOMPILING)
+    target_compile_options(${name} PRIVATE $<$<NOT:$<BOOL:$<TARGET_PROPERTY:NUMERIC_BUILD_OPTIMISATION>>>:-O1>)
+  endif()
   # Under an emulator a test program cannot start itself again.
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     target_compile_definitions(${name} PRIVATE NUMERIC_TESTS_EMULATED=1)

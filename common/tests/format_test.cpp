@@ -224,10 +224,16 @@ TEST(FormatE15, ExactExpansionAgreesOnHandCases) {
   EXPECT_EQ(exact_e15(std::numeric_limits<double>::denorm_min()), "4.940656458412465E-324");
 }
 
-TEST(FormatE15, MillionRandomBitPatterns) {
+// A million random doubles, unless the build asks for fewer
+// (common/tests/CMakeLists.txt).
+#ifndef NUMERIC_FORMAT_CASES
+#define NUMERIC_FORMAT_CASES 1000000
+#endif
+
+TEST(FormatE15, RandomBitPatterns) {
   std::mt19937_64 gen(20261220);
   int mismatches = 0, checked = 0;
-  while (checked < 1000000) {
+  while (checked < NUMERIC_FORMAT_CASES) {
     std::uint64_t bits = gen();
     double v;
     std::memcpy(&v, &bits, sizeof v);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 
 #include "common/arith.h"
 #include "common/tests/support.h"
@@ -75,6 +76,17 @@ TEST(ExponentRule, FixedAtStartUp) {
   unsetenv("PRINTF_EXPONENT_DIGITS");
   report_init(ExponentRule::environment);
   EXPECT_EQ(report_exponent_digits(), 3);
+}
+
+// Each test program starts as the seven programs do (environment.cpp, linked
+// into every one): before the first test a closed pipe is no longer fatal.
+// CTest runs each case in a process of its own, so nothing ran before it.
+TEST(ProgramStart, BeforeTheFirstTest) {
+#ifdef SIGPIPE
+  EXPECT_EQ(std::signal(SIGPIPE, SIG_IGN), SIG_IGN);
+#else
+  GTEST_SKIP() << "no SIGPIPE on this system";
+#endif
 }
 
 TEST(ArithMode, ExtendedConstants) {
