@@ -109,7 +109,8 @@ if(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NUMERIC_DEB_ARCH
       if(flag MATCHES "^-D_FORTIFY_SOURCE=")
         # A compiler that fortifies by default would warn of a redefinition.
         list(APPEND hardening_compile -U_FORTIFY_SOURCE ${flag})
-      elseif(flag MATCHES "^-(fstack-protector|fstack-clash-protection|fcf-protection|mbranch-protection|Wformat|Werror=format-security)")
+      elseif(flag MATCHES "^-(fstack-protector|fstack-clash-protection|fcf-protection|mbranch-protection)"
+             OR flag MATCHES "^-(Wformat|Werror=format-security)")
         list(APPEND hardening_compile ${flag})
       elseif(flag MATCHES "^-Wl,-z,(relro|now)$")
         list(APPEND hardening_link ${flag})
@@ -124,5 +125,5 @@ if(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NUMERIC_DEB_ARCH
 elseif(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_DPKG_BUILDFLAGS)
   message(STATUS "Hardening: none, dpkg-buildflags (package dpkg-dev) is not installed")
 elseif(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_DEB_ARCH)
-  message(STATUS "Hardening: none, dpkg-architecture names no Debian architecture for '${CMAKE_LIBRARY_ARCHITECTURE}'")
+  message(STATUS "Hardening: none, no Debian architecture for '${CMAKE_LIBRARY_ARCHITECTURE}'")
 endif()
