@@ -74,19 +74,36 @@ if(NUMERIC_MEMCHECK)
   endif()
 endif()
 
-# Debian's hardening flags for native Linux builds, as dpkg-buildflags gives
-# them. Only the hardening flags are taken: optimisation, debug and any
-# other flag stay the build's own, so the arithmetic does not change.
-# Fortification needs an optimised build.
+# The Debian architecture of the programs: the machine's, or in a cross
+# build the target's (arm64 for aarch64-linux-gnu). Empty where dpkg is not
+# there to tell; the hardening flags and the .deb need it.
+set(NUMERIC_DEB_ARCH "")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  find_program(NUMERIC_DPKG_ARCHITECTURE dpkg-architecture)
+  if(NUMERIC_DPKG_ARCHITECTURE AND CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+    execute_process(
+      COMMAND ${NUMERIC_DPKG_ARCHITECTURE} -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+      OUTPUT_VARIABLE NUMERIC_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  elseif(NUMERIC_DPKG_ARCHITECTURE AND NOT CMAKE_CROSSCOMPILING)
+    execute_process(
+      COMMAND ${NUMERIC_DPKG_ARCHITECTURE} -qDEB_HOST_ARCH
+      OUTPUT_VARIABLE NUMERIC_DEB_ARCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+endif()
+
+# Debian's hardening flags for Linux builds, as dpkg-buildflags gives them
+# for the target's architecture. Only the hardening flags are taken:
+# optimisation, debug and any other flag stay the build's own, so the
+# arithmetic does not change. Fortification needs an optimised build.
 option(NUMERIC_HARDENING "Build with Debian's hardening flags (from dpkg-buildflags)" ON)
 find_program(NUMERIC_DPKG_BUILDFLAGS dpkg-buildflags)
-if(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING
+if(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NUMERIC_DEB_ARCH
    AND NOT NUMERIC_SANITIZE AND NUMERIC_DPKG_BUILDFLAGS)
   set(hardening_compile)
   set(hardening_link)
   foreach(var CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(
-      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+      COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${NUMERIC_DEB_ARCH} DEB_BUILD_MAINT_OPTIONS=hardening=+all
               ${NUMERIC_DPKG_BUILDFLAGS} --get ${var}
       OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
     separate_arguments(flags UNIX_COMMAND "${flags}")
@@ -94,7 +111,8 @@ if(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSC
       if(flag MATCHES "^-D_FORTIFY_SOURCE=")
         # A compiler that fortifies by default would warn of a redefinition.
         list(APPEND hardening_compile -U_FORTIFY_SOURCE ${flag})
-      elseif(flag MATCHES "^-(fstack-protector|fstack-clash-protection|fcf-protection|Wformat|Werror=format-security)")
+      elseif(flag MATCHES "^-(fstack-protector|fstack-clash-protection|fcf-protection|mbranch-protection)"
+             OR flag MATCHES "^-(Wformat|Werror=format-security)")
         list(APPEND hardening_compile ${flag})
       elseif(flag MATCHES "^-Wl,-z,(relro|now)$")
         list(APPEND hardening_link ${flag})
@@ -108,4 +126,6 @@ if(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSC
   target_link_options(suite_flags INTERFACE "$<${optimised}:${hardening_link}>")
 elseif(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_DPKG_BUILDFLAGS)
   message(STATUS "Hardening: none, dpkg-buildflags (package dpkg-dev) is not installed")
+elseif(NUMERIC_HARDENING AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_DEB_ARCH)
+  message(STATUS "Hardening: none, no Debian architecture for '${CMAKE_LIBRARY_ARCHITECTURE}'")
 endif()

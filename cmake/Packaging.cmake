@@ -1,8 +1,9 @@
 # Installation layout and packages:
 #   cmake --build <dir> --target package
-# On Linux numeric-suite-<version>-Linux.tar.gz and the Debian package
-# numeric-suite_<version>_<arch>.deb: the programs, their manual pages, the
-# copyright file and the changelog. In the Windows build
+# On Linux numeric-suite-<version>-Linux-<processor>.tar.gz (x86_64,
+# aarch64, ...) and the Debian package numeric-suite_<version>_<arch>.deb
+# (amd64, arm64, ...; in a cross build the target's): the programs, their
+# manual pages, the copyright file and the changelog. In the Windows build
 # numeric-suite-<version>-win64.zip: the .exe files, the licence and a
 # note on the programs, in one folder. Checked by tools/check-packages.
 
@@ -17,6 +18,27 @@ endif()
 # Directories in the packages rwxr-xr-x, whatever the umask of the build.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# suite_cross_depends(<program>...): the .deb of a cross build is for the
+# target's architecture, and its Depends come from dpkg-shlibdeps run on the
+# programs just before CPack packs them (cmake/CrossDepends.cmake), with the
+# target's libraries in the cross sysroot.
+macro(suite_cross_depends)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${NUMERIC_DEB_ARCH})
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  set(files)
+  foreach(p IN ITEMS ${ARGN})
+    list(APPEND files "$<TARGET_FILE:${p}>")
+  endforeach()
+  file(GENERATE OUTPUT ${out}/CPackProject.cmake CONTENT "set(SUITE_SHLIBDEPS \"${NUMERIC_DPKG_SHLIBDEPS}\")
+set(SUITE_SHLIBDEPS_LIBS \"${CMAKE_FIND_ROOT_PATH}/lib\")
+set(SUITE_SHLIBDEPS_DIR \"${out}/shlibdeps\")
+set(SUITE_SHLIBDEPS_ARCH \"${NUMERIC_DEB_ARCH}\")
+set(SUITE_SHLIBDEPS_PROGRAMS \"${files}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/CrossDepends.cmake\")
+")
+  set(CPACK_PROJECT_CONFIG_FILE ${out}/CPackProject.cmake)
+endmacro()
 
 # suite_packages(): installs the manual pages and the documents beside the
 # programs and sets up CPack; called once, after every program is defined.
@@ -89,6 +111,9 @@ endif()")
 
     configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${out}/copyright @ONLY)
     install(FILES ${out}/copyright ${out}/changelog.gz DESTINATION ${doc})
+    # The machine in the name of the .tar.gz as well, so that the x86-64
+    # and the AArch64 one can lie side by side.
+    set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
     set(CPACK_GENERATOR TGZ DEB)
   endif()
 
@@ -120,5 +145,14 @@ method.
 The reports reproduce those of a reference console byte for byte: every
 operation with a 64-bit significand, numbers to 16 digits with a
 three-digit exponent, and the Chinese message texts as GBK.]=])
+  if(CMAKE_CROSSCOMPILING AND NOT WIN32)
+    find_program(NUMERIC_DPKG_SHLIBDEPS dpkg-shlibdeps)
+    if(NUMERIC_DEB_ARCH AND NUMERIC_DPKG_SHLIBDEPS)
+      suite_cross_depends(${programs})
+    else()
+      message(STATUS "Packages: no .deb, the target's Debian architecture is not known (package dpkg-dev)")
+      set(CPACK_GENERATOR TGZ)
+    endif()
+  endif()
   include(CPack)
 endfunction()
