@@ -1,7 +1,9 @@
 #include "linear/iterative.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "common/arith.h"
@@ -152,24 +154,12 @@ RowColumns row_columns(const double* const* A, const double* b, const double* x0
 
 void SORSweeps(const double* const* A, const RowColumns& cols, const double* b, double* const* x,
                double* const* x_prev, const double* omega, int* trip, int lanes, int n) {
-  switch (lanes) {
-    case 1:
-      return sweeps<1>(A, cols, b, x, x_prev, omega, trip, n);
-    case 2:
-      return sweeps<2>(A, cols, b, x, x_prev, omega, trip, n);
-    case 3:
-      return sweeps<3>(A, cols, b, x, x_prev, omega, trip, n);
-    case 4:
-      return sweeps<4>(A, cols, b, x, x_prev, omega, trip, n);
-    case 5:
-      return sweeps<5>(A, cols, b, x, x_prev, omega, trip, n);
-    case 6:
-      return sweeps<6>(A, cols, b, x, x_prev, omega, trip, n);
-    case 7:
-      return sweeps<7>(A, cols, b, x, x_prev, omega, trip, n);
-    case 8:
-      return sweeps<8>(A, cols, b, x, x_prev, omega, trip, n);
+  // sweeps<1> ... sweeps<max_lanes>, one per lane width.
+  static constexpr auto by_width = []<int... w>(std::integer_sequence<int, w...>) {
+    return std::array{&sweeps<w + 1>...};
   }
+  (std::make_integer_sequence<int, max_lanes>{});
+  if (lanes >= 1 && lanes <= max_lanes) by_width[lanes - 1](A, cols, b, x, x_prev, omega, trip, n);
 }
 
 double Inftynum(const double* x, const double* y, int n) {
