@@ -325,11 +325,12 @@ constexpr Extended Extended::add_special(Extended a, Extended b) {
   }
   const bool neg = a.neg_ != b.neg_;
   const U128 p = mul64(a.sig_, b.sig_);  // in [2^126, 2^128)
-  // Shifted left by one unless bit 127 is set already (selects, not shifts
-  // by a variable count).
-  const bool top = p.hi >> 63;
-  const std::uint64_t hi = top ? p.hi : (p.hi << 1) | (p.lo >> 63), lo = top ? p.lo : p.lo << 1;
-  return Extended::round(neg, hi, lo, a.exp_ + b.exp_ + top);
+  // Shifted left by one unless bit 127 is set already: a shift by 0 or 1.
+  // The compiler made a branch of the select, which the bit's coming in no
+  // order defeats (the benchmark's products took 1.15 times as long).
+  const std::uint64_t s = 1 - (p.hi >> 63);
+  const std::uint64_t hi = (p.hi << s) | ((p.lo >> 63) & s), lo = p.lo << s;
+  return Extended::round(neg, hi, lo, a.exp_ + b.exp_ + 1 - static_cast<int>(s));
 }
 
 constexpr Extended Extended::mul_special(Extended a, Extended b) {
@@ -367,8 +368,8 @@ constexpr std::uint64_t Extended::divide(U128 n, std::uint64_t b, double inv, st
   const double rest = static_cast<double>(static_cast<std::int64_t>(r0.hi << 46 | r0.lo >> 18)) * rb;
   const std::uint64_t k = static_cast<std::uint64_t>(static_cast<std::int64_t>(rest));
   const U128 r = sub(r0, mul64(k, b));  // in [0, 2b)
-  const bool up = (r.hi != 0) | (r.lo >= b);
-  rem = r.lo - (up ? b : 0);
+  const std::uint64_t up = (r.hi != 0) | (r.lo >= b);
+  rem = r.lo - (b & (0 - up));
   return q0 + k + up;
 }
 
