@@ -47,6 +47,23 @@ inline double sum_to_double(double a, double b) {
 #endif
 }
 
+#if NUMERIC_SOFT_EXTENDED
+#include "common/double_double.h"
+#endif
+
+// The step of a row sum: exactly to_double(extended(s) + extended(a) * x),
+// the product rounded to 64 bits, then the sum, then the double. The
+// software build takes the hardware's double operations and their exact
+// errors wherever they show that the same double comes out, and its own
+// operations elsewhere; the x87 and plain builds evaluate the expression.
+inline double product_sum_to_double(double s, double a, double x) {
+#if NUMERIC_SOFT_EXTENDED
+  return soft::product_sum_to_double(s, a, x);
+#else
+  return to_double(extended(s) + extended(a) * x);
+#endif
+}
+
 // The square root of x, rounded once to double (IEEE 754's sqrt) on every
 // build. Where double arithmetic itself runs on the x87 unit (32-bit x86
 // without SSE2), fsqrt would round to 64 bits and the store again to 53.

@@ -88,3 +88,78 @@ inline constexpr int split_emin = -1022 + 63;
 
 }  // namespace NUMERIC_SOFT_ABI
 }  // namespace soft
+
+// product_sum_to_double: the step s + a * x of a row sum, the product
+// rounded to 64 bits, then the sum to 64 bits, then to double.
+
+namespace soft {
+inline namespace NUMERIC_SOFT_ABI {
+
+// The exponents of the operands the fast path of product_sum_to_double
+// takes: |a| and |x| in [2^-480, 2^481). Their product then lies far from
+// both ends of double's range, and so do Veltkamp's split of x and the
+// partial products.
+inline constexpr int product_sum_emax = 480;
+
+// True when a has at most 11 significant bits and an exponent in the range
+// above: a * x then fits 64 bits, and its rounding to 64 bits is exact.
+[[gnu::always_inline]] inline bool short_factor(double a) {
+  const std::uint64_t ab = std::bit_cast<std::uint64_t>(a);
+  return ((ab & ((std::uint64_t{1} << 42) - 1)) == 0) &
+         (((ab >> 52) & 0x7FF) - (1023 - product_sum_emax) < 2 * product_sum_emax + 1);
+}
+
+// The defining expression in the software type.
+[[gnu::cold, gnu::noinline]] inline double product_sum_twice(double s, double a, double x) {
+  return static_cast<double>(Extended(s) + Extended(a) * Extended(x));
+}
+
+// product_sum_to_double where rounds_to refused S: an exact halfway point
+// between two doubles, which sums of products by small whole numbers hit
+// often, needs no 64-bit rounding, so the hardware's tie to even is the
+// answer; anything else goes to the software type. S + g is the fast path's
+// approximation of the exact sum, off by less than 2^-50 of a unit of S:
+// where g is half a unit of S, the exact sum lies that close to the tie, a
+// 64-bit value, and rounds to it.
+[[gnu::noinline]] inline double product_sum_near_half(double s, double a, double x, double S, double g) {
+  // Half a unit of S from its exponent field, for S normal and not a power
+  // of two (below one the unit halves).
+  const std::uint64_t sb = std::bit_cast<std::uint64_t>(S);
+  const double half = std::bit_cast<double>((sb & 0x7FF0'0000'0000'0000u) - (std::uint64_t{53} << 52));
+  if (std::fabs(g) == half && sb << 12 != 0 && ((sb >> 52) & 0x7FF) > 53) return S;
+  return product_sum_twice(s, a, x);
+}
+
+// double(Extended(s) + Extended(a) * Extended(x)) for doubles s, a and x,
+// bit for bit.
+//
+// The fast path takes a short factor a (short_factor: the row sums' whole
+// numbers) and x in range. Then a * x = p + e exactly: Veltkamp's halves of
+// x give exact partial products, a * xh - p is exact (Sterbenz), and so is
+// the last sum, e being the product's low 11 bits at most; nothing rounds
+// the product to 64 bits. Then s + p = t + f exactly (two-sum), r = f + e
+// rounded, and t + r = S + g exactly: S approximates the exact s + a * x, g
+// its error but for the rounding error of r. That error is nought where f
+// is (r = e); else s and p do not cancel (|t| >= |p| / 2), |r| <= 2.5 units
+// of t and S is within a few units of t, so it stays below 2^-50 of a unit
+// of S, well inside the 2^-12 of half a unit that rounds_to allows.
+[[gnu::always_inline]] inline double product_sum_to_double(double s, double a, double x) {
+  if constexpr (exact_doubles) {
+    constexpr std::uint64_t lo = 1023 - product_sum_emax, span = 2 * product_sum_emax + 1;
+    const std::uint64_t xb = std::bit_cast<std::uint64_t>(x);
+    constexpr double c = 0x1p27 + 1;
+    const double tx = x * c, xh = tx - (tx - x), xl = x - xh;
+    const double p = a * x;
+    const double e = (a * xh - p) + a * xl;
+    const DD t = two_sum(s, p);
+    const DD S = two_sum(t.hi, t.lo + e);
+    const bool ok = short_factor(a) & (((xb >> 52) & 0x7FF) - lo < span);
+    if (ok & rounds_to(S.hi, S.lo)) [[likely]]
+      return S.hi;
+    if (ok) return product_sum_near_half(s, a, x, S.hi, S.lo);
+  }
+  return product_sum_twice(s, a, x);
+}
+
+}  // namespace NUMERIC_SOFT_ABI
+}  // namespace soft

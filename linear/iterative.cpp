@@ -23,7 +23,7 @@ constexpr double divergence_limit = 1e8;
 // after each term.
 inline double row_sum(const double* Aj, const double* x, int n) {
   double s = 0;
-  for (int m = 0; m < n; ++m) s = to_double(s + extended(Aj[m]) * x[m]);
+  for (int m = 0; m < n; ++m) s = product_sum_to_double(s, Aj[m], x[m]);
   return s;
 }
 
@@ -62,8 +62,8 @@ void sweeps(const double* const* A, const RowColumns& cols, const double* b, dou
     double s[L] = {};
     for (int p = cols.start[j]; p < cols.start[j + 1]; ++p) {
       const int m = cols.col[p];
-      const extended a = Aj[m];
-      for (int l = 0; l < L; ++l) s[l] = to_double(s[l] + a * x[l][m]);
+      const double a = Aj[m];
+      for (int l = 0; l < L; ++l) s[l] = product_sum_to_double(s[l], a, x[l][m]);
     }
     // A run whose guard has tripped keeps the rows after it unchanged; its
     // sums above go unused.

@@ -124,6 +124,31 @@ void BM_RunsInLanes(benchmark::State& state) {
 }
 BENCHMARK(BM_RunsInLanes)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
+// The row sums' step product_sum_to_double in four independent chains, as
+// the lanes run it, by the whole numbers of the test system; the counter is
+// the time per step.
+void BM_ProductSum(benchmark::State& state) {
+  set_arith_mode();
+  double x[64], a[64];
+  int k = 0;
+  for (int i = 0; i < 64; ++i) {
+    x[i] = 1 / (i + 0.37);
+    // The non-zero entries of A, row by row, over and over.
+    while (TestSystem9::A[k / n][k % n] == 0) k = (k + 1) % (n * n);
+    a[i] = TestSystem9::A[k / n][k % n];
+    k = (k + 1) % (n * n);
+  }
+  double s[4] = {};
+  for (auto _ : state) {
+    for (int i = 0; i < 64; ++i)
+      for (int l = 0; l < 4; ++l) s[l] = product_sum_to_double(s[l], a[i], x[(i + l) % 64]);
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * 256,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ProductSum);
+
 void BM_GEWPP(benchmark::State& state) {
   set_arith_mode();
   double M[row_length * row_length], b[TestSystem9::n];

@@ -1,0 +1,226 @@
+// soft::product_sum_to_double against its definition, the sum s + a * x
+// with the product rounded to 64 bits, then the sum, then the double: on
+// the x87 unit where there is one, else in the software type. The operands
+// are aimed at the fast path's hand-overs: exact ties and values beside the
+// halfway points (sums of products by small whole numbers), cancellation,
+// binade edges, the ends of the exponent range, long factors, zeros,
+// infinities and NaNs.
+//
+// NUMERIC_DIFF_CASES sets the number of random cases (10^7 by default,
+// 2 * 10^5 under an emulator).
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "common/double_double.h"
+#include "common/tests/result_class.h"
+
+namespace {
+
+using result_class::Rng;
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#define NUMERIC_HAVE_X87 1
+#else
+#define NUMERIC_HAVE_X87 0
+#endif
+
+long cases() {
+  const char* s = std::getenv("NUMERIC_DIFF_CASES");
+#if NUMERIC_TESTS_EMULATED
+  return s ? std::atol(s) : 200'000;
+#else
+  return s ? std::atol(s) : 10'000'000;
+#endif
+}
+
+// The definition: the x87 unit at 64-bit precision, or the software type.
+double reference(double s, double a, double x) {
+#if NUMERIC_HAVE_X87
+  volatile long double ls = s, la = a, lx = x;
+  return static_cast<double>(ls + la * lx);
+#else
+  return soft::product_sum_twice(s, a, x);
+#endif
+}
+
+bool same(double u, double v) {
+  return std::bit_cast<std::uint64_t>(u) == std::bit_cast<std::uint64_t>(v) ||
+         (std::isnan(u) && std::isnan(v));
+}
+
+// A double of random sign with 53 random bits (or a few, or all ones) and
+// an exponent in [lo, hi].
+double random_double(Rng& r, int lo, int hi) {
+  std::uint64_t m = r.next() >> 12;
+  if (r.below(4) == 0) m &= ~std::uint64_t{0} << r.below(52);
+  if (r.below(8) == 0) m |= (std::uint64_t{1} << 52) - 1 - (std::uint64_t{1} << r.below(52));
+  const double d = std::bit_cast<double>(std::uint64_t{1023} << 52 | m);  // [1, 2)
+  return std::ldexp(r.below(2) ? -d : d, lo + r.below(hi - lo + 1));
+}
+
+// A factor of at most 11 significant bits: a whole number below 2^11 times
+// a power of two.
+double short_double(Rng& r, int lo, int hi) {
+  return std::ldexp(static_cast<double>(r.below(2047) + 1) * (r.below(2) ? -1 : 1),
+                    lo + r.below(hi - lo + 1));
+}
+
+struct Case {
+  double s, a, x;
+};
+
+Case random_case(Rng& r) {
+  const double special[] = {0.0,
+                            -0.0,
+                            std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::denorm_min(),
+                            DBL_MIN,
+                            DBL_MAX};
+  const int emax = soft::product_sum_emax;
+  switch (r.below(8)) {
+    case 0:
+    case 1: {
+      // Row sums by small whole numbers: terms of one size, so that the
+      // exact sums have few bits beyond 53 and often sit on a halfway point.
+      const double a = static_cast<double>(r.below(r.below(2) ? 127 : 2047) + 1) * (r.below(2) ? -1 : 1);
+      const double x = random_double(r, -8, 8);
+      return {random_double(r, std::ilogb(a * x) - 4, std::ilogb(a * x) + 4), a, x};
+    }
+    case 2: {
+      // Cancellation: s beside -(a * x), a few units of it away.
+      const double a = short_double(r, -20, 20), x = random_double(r, -60, 60);
+      const double p = a * x;
+      return {-p + std::ldexp(static_cast<double>(r.below(64) - 32), std::ilogb(p) - 52 - r.below(12)), a, x};
+    }
+    case 3: {
+      // Short factors over the whole fast range, s of any size near it.
+      const double a = short_double(r, -emax / 2, emax / 2);
+      const double x = random_double(r, -emax / 2, emax / 2);
+      const int e = std::ilogb(a * x);
+      return {random_double(r, e - 70, e + 70), a, x};
+    }
+    case 4: {
+      // The ends of the exponent range, for a and for x, and beyond them.
+      const int ends[] = {-emax - 2, -emax - 1, -emax, -emax + 1, emax - 1, emax, emax + 1, emax + 2};
+      const int ea = ends[r.below(8)];
+      const double a = r.below(2) ? short_double(r, ea, ea) : short_double(r, -3, 3);
+      const double x = std::ldexp(random_double(r, 0, 0), ends[r.below(8)]);
+      return {r.below(2) ? random_double(r, -1000, 1000) : -(a * x) * (1 + 0x1p-40 * r.below(8)), a, x};
+    }
+    case 5: {
+      // Binade edges: x a power of two or just below one, products at 2^k.
+      const double x = std::ldexp(r.below(2) ? 1.0 : 1.0 - 0x1p-53 * (r.below(4) + 1), r.below(40) - 20);
+      const double a = short_double(r, -4, 4);
+      return {std::ldexp(r.below(2) ? 1.0 : -1.0, std::ilogb(a * x) + r.below(5) - 2) +
+                  random_double(r, -70, -50),
+              a, x};
+    }
+    case 6: {
+      // Factors of 12 to 14 bits, whose products the 64-bit rounding
+      // changes, and long ones: the software type's path.
+      const double a = r.below(2) ? std::ldexp(static_cast<double>(r.below(14336) + 2048), r.below(20) - 10)
+                                  : random_double(r, -20, 20);
+      const double x = random_double(r, -20, 20);
+      return {random_double(r, std::ilogb(a * x) - 3, std::ilogb(a * x) + 3), a, x};
+    }
+    default: {
+      // Zeros, subnormals, infinities, NaNs and overflow in one of the three.
+      Case c{random_double(r, -10, 10), short_double(r, -3, 3), random_double(r, -10, 10)};
+      const double v = special[r.below(7)] * (r.below(2) ? -1 : 1);
+      switch (r.below(4)) {
+        case 0:
+          c.s = v;
+          break;
+        case 1:
+          c.a = v;
+          break;
+        case 2:
+          c.x = v;
+          break;
+        default:
+          c = {DBL_MAX * (r.below(2) ? -1 : 1), short_double(r, 480, 480), random_double(r, 540, 545)};
+      }
+      return c;
+    }
+  }
+}
+
+// True when the definition's value is a tie of the 53-bit rounding (the
+// 64-bit sum exact and half a unit off a double).
+bool is_tie([[maybe_unused]] const Case& c) {
+#if NUMERIC_HAVE_X87
+  volatile long double ls = c.s, la = c.a, lx = c.x;
+  const long double v = ls + la * lx;
+  const double d = static_cast<double>(v);
+  if (!std::isfinite(d) || d == 0) return false;
+  return std::fabs(v - d) == std::ldexp(1.0L, std::ilogb(d) - 53);
+#else
+  return false;
+#endif
+}
+
+TEST(ProductSum, MatchesTheDefinition) {
+  Rng r{0x9A0D5u};
+  const long n = cases();
+  long bad = 0, ties = 0;
+  for (long i = 0; i < n; ++i) {
+    const Case c = random_case(r);
+    const double got = soft::product_sum_to_double(c.s, c.a, c.x), want = reference(c.s, c.a, c.x);
+    if (!same(got, want) && bad++ < 5)
+      ADD_FAILURE() << std::hexfloat << c.s << " + " << c.a << " * " << c.x << ": " << got << ", want "
+                    << want;
+    ties += is_tie(c);
+  }
+  EXPECT_EQ(bad, 0);
+  // The random cases reach the exact ties that the fast path hands to its
+  // tie check.
+  if (NUMERIC_HAVE_X87) {
+    EXPECT_GT(ties, n / 200);
+  }
+}
+
+// Named cases at the hand-overs, each against the definition.
+TEST(ProductSum, EdgeCases) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const Case table[] = {
+      {0.0, 3, 0.5},                              // exact, no rounding at all
+      {-0.0, 3, -0.0},                            // signed zeros: -0 + -0
+      {0.0, -3, 0.0},                             // +0 + -0
+      {1.0, 1, 0x1p-53},                          // a tie of 1 + half a unit: to even
+      {1.0, 3, 0x1p-53},                          // 1 + 3/2 units: a tie, up to even
+      {1.0 + 0x1p-52, 1, 0x1p-53},                // a tie from an odd double: up
+      {1.0, 1, 0x1p-53 + 0x1p-105},               // just above the tie, rounded to 64 bits onto it
+      {1.0, 1, 0x1p-53 - 0x1p-106},               // just below it, within a 64-bit unit
+      {1.0, 1, 0x1p-53 + 0x1p-64},                // one 64-bit unit above the tie
+      {1.0, -1, 0x1p-54},                         // below a power of two: half a unit there
+      {1.0, -1, 0x1p-54 + 0x1p-106},              // ... and beside it
+      {-1.0, 1, 1.0},                             // exact cancellation to +0
+      {0x1p-480, 1, 0x1p-480},                    // the lowest exponents of the fast path
+      {1.0, 0x1p-481, 0x1p-480},                  // a below it
+      {1.0, 1, 0x1p-481},                         // x below it
+      {1.0, 0x1.ffep480, 0x1.fffffffffffffp480},  // the top of the fast path
+      {1.0, 1, 0x1p481},                          // x above it
+      {DBL_MAX, 1, DBL_MAX},                      // overflow of the sum
+      {DBL_MAX, 0x1p480, 0x1p545},                // overflow of the product
+      {1.0, 3, std::numeric_limits<double>::denorm_min()},
+      {inf, 3, 1.0},
+      {inf, -3, inf},  // inf - inf
+      {nan, 3, 1.0},
+      {1.0, 3, nan},
+      {1.0, 0x1.0000000000001p0, 0x1.0000000000001p0},  // a long factor
+  };
+  for (const Case& c : table) {
+    const double got = soft::product_sum_to_double(c.s, c.a, c.x), want = reference(c.s, c.a, c.x);
+    EXPECT_TRUE(same(got, want)) << std::hexfloat << c.s << " + " << c.a << " * " << c.x << ": " << got
+                                 << ", want " << want;
+  }
+}
+
+}  // namespace
