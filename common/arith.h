@@ -64,6 +64,20 @@ inline double product_sum_to_double(double s, double a, double x) {
 #endif
 }
 
+// The update of a relaxation sweep: exactly
+// to_double((1 - extended(omega)) * xp + (((bj - extended(s)) + extended(d) * xj) * omega) / d),
+// every operation rounded to 64 bits, then the sum to double. The software
+// build evaluates it in pairs of doubles with a bound on what the 64-bit
+// roundings can change, and with its own operations where that bound leaves
+// the double in doubt; the x87 and plain builds evaluate the expression.
+inline double relax_to_double(double omega, double xp, double bj, double s, double d, double xj) {
+#if NUMERIC_SOFT_EXTENDED
+  return soft::relax_to_double(omega, xp, bj, s, d, xj);
+#else
+  return to_double((1 - extended(omega)) * xp + (((bj - extended(s)) + extended(d) * xj) * omega) / d);
+#endif
+}
+
 // The square root of x, rounded once to double (IEEE 754's sqrt) on every
 // build. Where double arithmetic itself runs on the x87 unit (32-bit x86
 // without SSE2), fsqrt would round to 64 bits and the store again to 53.

@@ -109,6 +109,17 @@ inline constexpr int product_sum_emax = 480;
          (((ab >> 52) & 0x7FF) - (1023 - product_sum_emax) < 2 * product_sum_emax + 1);
 }
 
+// a * x == hi + lo exactly for a short factor a and x with an exponent in
+// [-480, 480]: Veltkamp's halves of x give exact partial products, a * xh -
+// hi is exact (Sterbenz), and so is the last sum, lo being the product's
+// low 11 bits at most.
+[[gnu::always_inline]] inline DD short_product(double a, double x) {
+  constexpr double c = 0x1p27 + 1;
+  const double tx = x * c, xh = tx - (tx - x), xl = x - xh;
+  const double p = a * x;
+  return {p, (a * xh - p) + a * xl};
+}
+
 // The defining expression in the software type.
 [[gnu::cold, gnu::noinline]] inline double product_sum_twice(double s, double a, double x) {
   return static_cast<double>(Extended(s) + Extended(a) * Extended(x));
@@ -134,10 +145,8 @@ inline constexpr int product_sum_emax = 480;
 // bit for bit.
 //
 // The fast path takes a short factor a (short_factor: the row sums' whole
-// numbers) and x in range. Then a * x = p + e exactly: Veltkamp's halves of
-// x give exact partial products, a * xh - p is exact (Sterbenz), and so is
-// the last sum, e being the product's low 11 bits at most; nothing rounds
-// the product to 64 bits. Then s + p = t + f exactly (two-sum), r = f + e
+// numbers) and x in range. Then a * x = p + e exactly (short_product), and
+// nothing rounds the product to 64 bits. Then s + p = t + f exactly (two-sum), r = f + e
 // rounded, and t + r = S + g exactly: S approximates the exact s + a * x, g
 // its error but for the rounding error of r. That error is nought where f
 // is (r = e); else s and p do not cancel (|t| >= |p| / 2), |r| <= 2.5 units
@@ -147,18 +156,84 @@ inline constexpr int product_sum_emax = 480;
   if constexpr (exact_doubles) {
     constexpr std::uint64_t lo = 1023 - product_sum_emax, span = 2 * product_sum_emax + 1;
     const std::uint64_t xb = std::bit_cast<std::uint64_t>(x);
-    constexpr double c = 0x1p27 + 1;
-    const double tx = x * c, xh = tx - (tx - x), xl = x - xh;
-    const double p = a * x;
-    const double e = (a * xh - p) + a * xl;
-    const DD t = two_sum(s, p);
-    const DD S = two_sum(t.hi, t.lo + e);
+    const DD pe = short_product(a, x);
+    const DD t = two_sum(s, pe.hi);
+    const DD S = two_sum(t.hi, t.lo + pe.lo);
     const bool ok = short_factor(a) & (((xb >> 52) & 0x7FF) - lo < span);
     if (ok & rounds_to(S.hi, S.lo)) [[likely]]
       return S.hi;
     if (ok) return product_sum_near_half(s, a, x, S.hi, S.lo);
   }
   return product_sum_twice(s, a, x);
+}
+
+}  // namespace NUMERIC_SOFT_ABI
+}  // namespace soft
+
+// relax_to_double: the update of a relaxation sweep, (1 - omega) * xp plus
+// the scaled Gauss-Seidel bracket, every operation rounded to 64 bits, then
+// the sum to double.
+
+namespace soft {
+inline namespace NUMERIC_SOFT_ABI {
+
+// The defining expression in the software type.
+[[gnu::cold, gnu::noinline]] inline double relax_twice(double omega, double xp, double bj, double s, double d,
+                                                       double xj) {
+  const Extended w = omega;
+  return static_cast<double>((1 - w) * Extended(xp) +
+                             (((Extended(bj) - Extended(s)) + Extended(d) * Extended(xj)) * w) / Extended(d));
+}
+
+// double((1 - omega) * xp + (((bj - s) + d * xj) * omega) / d), each
+// operation of the software type, bit for bit.
+//
+// The fast path takes a short divisor d (the whole numbers of a diagonal)
+// and omega and d with exponents in [-30, 30]. It evaluates the expression
+// without the 64-bit roundings, in pairs of doubles: 1 - omega, bj - s and
+// d * xj exactly, the rest to about 2^-98 of the sum m of the magnitudes
+// below, and so gets v = vh + vl. Each 64-bit rounding of the definition
+// moves its value by at most 2^-64 of it, and all of them move the final
+// sum by at most 2^-64 (2 |(1 - omega) xp| + (|bj - s| + 3 |bracket|)
+// |omega / d| + |sum|), below half of D = 2^-62 (m + |vh|). Where both
+// vh + vl - D and vh + vl + D round to vh, so does every value between,
+// the definition's 64-bit sum among them, and vh is the answer; elsewhere,
+// and for sums near either end of double's range (the check then fails or
+// the bound would not hold), the software type decides.
+[[gnu::always_inline]] inline double relax_to_double(double omega, double xp, double bj, double s, double d,
+                                                     double xj) {
+  if constexpr (exact_doubles) {
+    const double inv = 1 / d;
+    const DD c = two_sum(1, -omega);
+    const DD b1 = two_sum(bj, -s);
+    const DD p = short_product(d, xj);
+    // The bracket, not renormalised: its low part times omega is still
+    // good to 2^-105 of the magnitudes.
+    const DD br0 = two_sum(b1.hi, p.hi);
+    const double brl = br0.lo + (b1.lo + p.lo);
+    const DD w = two_product(br0.hi, omega);
+    const double wl = w.lo + brl * omega;
+    // The quotient: q1 near w / d, the exact remainder of d * q1 (Sterbenz
+    // for the difference of the high parts), then its quotient.
+    const double q1 = w.hi * inv;
+    const DD r = short_product(d, q1);
+    const double q2 = (((w.hi - r.hi) - r.lo) + wl) * inv;
+    const DD u = two_product(c.hi, xp);
+    const double ul = u.lo + c.lo * xp;
+    const DD v0 = two_sum(u.hi, q1);
+    const DD v = two_sum(v0.hi, v0.lo + (ul + q2));
+    const double m = 2 * std::fabs(u.hi) + (std::fabs(b1.hi) + std::fabs(p.hi) + 3 * std::fabs(br0.hi)) *
+                                               std::fabs(omega * inv) * (1 + 0x1p-40);
+    const double bound = 0x1p-62 * (m + std::fabs(v.hi));
+    const std::uint64_t wb = std::bit_cast<std::uint64_t>(omega), db = std::bit_cast<std::uint64_t>(d);
+    const bool ok = short_factor(d) & (((db >> 52) & 0x7FF) - (1023 - 30) < 61) &
+                    (((wb >> 52) & 0x7FF) - (1023 - 30) < 61) & (std::fabs(v.hi) >= 0x1p-900) &
+                    (std::fabs(v.hi) <= 0x1p900) & (v.hi + (v.lo + bound) == v.hi) &
+                    (v.hi + (v.lo - bound) == v.hi);
+    if (ok) [[likely]]
+      return v.hi;
+  }
+  return relax_twice(omega, xp, bj, s, d, xj);
 }
 
 }  // namespace NUMERIC_SOFT_ABI

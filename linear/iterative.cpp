@@ -50,11 +50,8 @@ int sor_report(const double* x, int n, int k, int N, bool diverged, double omega
 template <int L>
 void sweeps(const double* const* A, const RowColumns& cols, const double* b, double* const* x,
             double* const* x_prev, const double* omega, int* trip, int n) {
-  // 1 - omega as SORSweep forms it, held extended: the same value each row.
-  extended c[L];
   for (int l = 0; l < L; ++l) {
     std::copy_n(x[l], n, x_prev[l]);
-    c[l] = 1 - extended(omega[l]);
     trip[l] = -1;
   }
   for (int j = 0; j < n; ++j) {
@@ -69,7 +66,7 @@ void sweeps(const double* const* A, const RowColumns& cols, const double* b, dou
     // sums above go unused.
     for (int l = 0; l < L; ++l) {
       if (trip[l] >= 0) continue;
-      x[l][j] = to_double(c[l] * x_prev[l][j] + (bracket(Aj, b[j], s[l], x[l][j], j) * omega[l]) / Aj[j]);
+      x[l][j] = relax_to_double(omega[l], x_prev[l][j], b[j], s[l], Aj[j], x[l][j]);
       if (std::fabs(x[l][j]) > divergence_limit) trip[l] = j;
     }
   }
@@ -199,9 +196,10 @@ int SORSweep(const double* const* A, const double* b, double* x, double* x_prev,
   std::copy_n(x, n, x_prev);
   for (int j = 0; j < n; ++j) {
     const double s = row_sum(A[j], x, n);
-    // (1 - omega) stays extended into its product; the bracket is scaled by
-    // omega before the division, and the two parts are added last.
-    x[j] = to_double((1 - extended(omega)) * x_prev[j] + (bracket(A[j], b[j], s, x[j], j) * omega) / A[j][j]);
+    // (1 - omega) stays extended into its product; the bracket
+    // (b - s) + A[j][j] x[j] is scaled by omega before the division, and
+    // the two parts are added last.
+    x[j] = relax_to_double(omega, x_prev[j], b[j], s, A[j][j], x[j]);
     if (std::fabs(x[j]) > divergence_limit) return j;
   }
   return -1;

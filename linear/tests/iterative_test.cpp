@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "common/arith.h"
+#include "common/double_double.h"
 #include "common/tests/support.h"
 #include "linear/problem.h"
 #include "linear/tests/exact.h"
@@ -346,6 +350,60 @@ TEST(SORSweeps, EverySweepAsSORSweep) {
       }
     }
   }
+}
+
+// The software build's fused steps on every operand tuple that iter_solve
+// gives them: each SOR run of the program (and the same with every column,
+// zeros included, as SORSweep sums), step by step against the definitions
+// on the x87 unit, or in the software type where there is none.
+TEST(SORSweeps, FusedStepsOnEveryRun) {
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+  const auto sum_ref = [](double s, double a, double x) {
+    volatile long double ls = s, la = a, lx = x;
+    return static_cast<double>(ls + la * lx);
+  };
+  const auto relax_ref = [](double omega, double xp, double bj, double s, double d, double xj) {
+    volatile long double w = omega, lxp = xp, lb = bj, ls = s, ld = d, lxj = xj;
+    return static_cast<double>((1 - w) * lxp + (((lb - ls) + ld * lxj) * w) / ld);
+  };
+#else
+  const auto sum_ref = soft::product_sum_twice;
+  const auto relax_ref = soft::relax_twice;
+#endif
+  System sys;
+  long steps = 0;
+  for (const bool every_column : {false, true}) {
+    for (int k = 1; k <= factors; ++k) {
+      const double omega = omega_of(k);
+      double x[9] = {}, x_prev[9];
+      for (int sweep = 1; sweep < N; ++sweep) {
+        std::copy_n(x, 9, x_prev);
+        bool tripped = false;
+        for (int j = 0; j < 9 && !tripped; ++j) {
+          double s = 0;
+          for (int m = 0; m < 9; ++m) {
+            if (!every_column && sys.A[j][m] == 0) continue;
+            const double want = sum_ref(s, sys.A[j][m], x[m]);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(soft::product_sum_to_double(s, sys.A[j][m], x[m])),
+                      std::bit_cast<std::uint64_t>(want))
+                << "k " << k << ", sweep " << sweep << ", row " << j << ", column " << m;
+            s = want;
+            ++steps;
+          }
+          const double want = relax_ref(omega, x_prev[j], sys.b[j], s, sys.A[j][j], x[j]);
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(
+                        soft::relax_to_double(omega, x_prev[j], sys.b[j], s, sys.A[j][j], x[j])),
+                    std::bit_cast<std::uint64_t>(want))
+              << "k " << k << ", sweep " << sweep << ", row " << j;
+          x[j] = want;
+          tripped = std::fabs(want) > 1e8;
+        }
+        if (Inftynum(x_prev, x, 9) < eps || tripped) break;
+      }
+    }
+  }
+  // Some 13,600 sweeps of 29 products, and as many of 81.
+  EXPECT_GT(steps, 1'400'000);
 }
 
 // Small systems whose iterates are zeros of either sign: every product a

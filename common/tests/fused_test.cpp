@@ -1,13 +1,14 @@
-// soft::product_sum_to_double against its definition, the sum s + a * x
-// with the product rounded to 64 bits, then the sum, then the double: on
-// the x87 unit where there is one, else in the software type. The operands
-// are aimed at the fast path's hand-overs: exact ties and values beside the
-// halfway points (sums of products by small whole numbers), cancellation,
-// binade edges, the ends of the exponent range, long factors, zeros,
-// infinities and NaNs.
+// The software build's fused operations against their definitions, on the
+// x87 unit where there is one, else in the software type:
+// soft::product_sum_to_double, the sum s + a * x with the product rounded
+// to 64 bits, then the sum, then the double; and soft::relax_to_double, a
+// relaxation sweep's update. The operands are aimed at the fast paths'
+// hand-overs: exact ties and values beside the halfway points (sums of
+// products by small whole numbers), cancellation, binade edges, the ends of
+// the exponent ranges, long factors, zeros, infinities and NaNs.
 //
-// NUMERIC_DIFF_CASES sets the number of random cases (10^7 by default,
-// 2 * 10^5 under an emulator).
+// NUMERIC_DIFF_CASES sets the number of random cases of each (10^7 by
+// default, 2 * 10^5 under an emulator).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -39,13 +40,22 @@ long cases() {
 #endif
 }
 
-// The definition: the x87 unit at 64-bit precision, or the software type.
+// The definitions: the x87 unit at 64-bit precision, or the software type.
 double reference(double s, double a, double x) {
 #if NUMERIC_HAVE_X87
   volatile long double ls = s, la = a, lx = x;
   return static_cast<double>(ls + la * lx);
 #else
   return soft::product_sum_twice(s, a, x);
+#endif
+}
+
+double relax_reference(double omega, double xp, double bj, double s, double d, double xj) {
+#if NUMERIC_HAVE_X87
+  volatile long double w = omega, lxp = xp, lb = bj, ls = s, ld = d, lxj = xj;
+  return static_cast<double>((1 - w) * lxp + (((lb - ls) + ld * lxj) * w) / ld);
+#else
+  return soft::relax_twice(omega, xp, bj, s, d, xj);
 #endif
 }
 
@@ -221,6 +231,98 @@ TEST(ProductSum, EdgeCases) {
     EXPECT_TRUE(same(got, want)) << std::hexfloat << c.s << " + " << c.a << " * " << c.x << ": " << got
                                  << ", want " << want;
   }
+}
+
+struct Update {
+  double omega, xp, bj, s, d, xj;
+};
+
+// A relaxation update: mostly as a sweep makes it near a solution (x the
+// current value, its Gauss-Seidel value a little off, s the row sum that
+// gives it), with factors k/50 and others, whole-number and 11-bit
+// diagonals; then exact and tied quotients, cancelling parts, the ends of
+// the exponent ranges, long diagonals and special values.
+Update random_update(Rng& r) {
+  const int kind = r.below(8);
+  double omega = r.below(2) ? static_cast<double>(r.below(99) + 1) / 50 : random_double(r, -6, 1);
+  double d = r.below(2) ? static_cast<double>(r.below(127) + 1) : short_double(r, -6, 6);
+  double xj = random_double(r, -20, 20);
+  const double xgs = xj * (1 + random_double(r, -60, -1));
+  const double bj = r.below(4) ? static_cast<double>(r.below(200) - 100) : random_double(r, -10, 30);
+  // s = bj - d * (xgs - xj), so that the bracket gives d * xgs.
+  double s = bj - d * (xgs - xj), xp = xj;
+  switch (kind) {
+    case 0:
+      xp = random_double(r, -20, 20);  // x_prev not x
+      break;
+    case 1: {
+      // Few bits everywhere: exact quotients and ties of the last rounding.
+      omega = r.below(3) == 0 ? 1 : std::ldexp(static_cast<double>(r.below(7) + 1), -r.below(3));
+      d = static_cast<double>(r.below(15) + 1);
+      xj = xp = std::ldexp(static_cast<double>(r.below(1 << 20)), -r.below(40));
+      s = std::ldexp(static_cast<double>(r.below(1 << 20)), -r.below(40));
+      break;
+    }
+    case 2: {
+      // (1 - omega) xp and the quotient nearly cancel.
+      omega = 1 + random_double(r, -8, -1) * (r.below(2) ? 1 : -1);
+      xp = random_double(r, -5, 5);
+      const double want = -(1 - omega) * xp * d / omega;  // the bracket that cancels
+      xj = random_double(r, -5, 5);
+      s = bj + d * xj - want * (1 + random_double(r, -60, -30));
+      break;
+    }
+    case 3: {
+      // The ends of the exponent ranges of omega and d, and of the sum.
+      const int ends[] = {-32, -31, -30, -29, 29, 30, 31, 32};
+      if (r.below(2))
+        omega = std::ldexp(random_double(r, 0, 0), ends[r.below(8)]);
+      else
+        d = std::ldexp(static_cast<double>(r.below(127) + 1), ends[r.below(8)]);
+      if (r.below(4) == 0) {
+        const double f = std::ldexp(1.0, (r.below(2) ? 1 : -1) * (895 + r.below(10)));
+        xj *= f;
+        xp *= f;
+        s *= f;
+      }
+      break;
+    }
+    case 4:
+      d = random_double(r, -3, 6);  // a long diagonal
+      break;
+    case 5: {
+      // Zeros, infinities, NaNs in one operand.
+      const double v[] = {0.0,
+                          -0.0,
+                          std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::denorm_min(),
+                          DBL_MAX};
+      const double z = v[r.below(6)] * (r.below(2) ? -1 : 1);
+      double* slot[] = {&omega, &xp, &s, &d, &xj};
+      *slot[r.below(5)] = z;
+      if (r.below(4) == 0) xj = xp = s = 0;  // a first sweep's row
+      break;
+    }
+    default:
+      break;
+  }
+  return {omega, xp, bj, s, d, xj};
+}
+
+TEST(Relax, MatchesTheDefinition) {
+  Rng r{0x5012u};
+  const long n = cases();
+  long bad = 0;
+  for (long i = 0; i < n; ++i) {
+    const Update u = random_update(r);
+    const double got = soft::relax_to_double(u.omega, u.xp, u.bj, u.s, u.d, u.xj);
+    const double want = relax_reference(u.omega, u.xp, u.bj, u.s, u.d, u.xj);
+    if (!same(got, want) && bad++ < 5)
+      ADD_FAILURE() << std::hexfloat << "omega " << u.omega << " xp " << u.xp << " b " << u.bj << " s " << u.s
+                    << " d " << u.d << " x " << u.xj << ": " << got << ", want " << want;
+  }
+  EXPECT_EQ(bad, 0);
 }
 
 }  // namespace
