@@ -160,12 +160,12 @@ void SORSweeps(const double* const* A, const RowColumns& cols, const double* b, 
 }
 
 double Inftynum(const double* x, const double* y, int n) {
-  // The absolute value of the extended difference: std::fabs for long double
-  // and double, soft::fabs (found by argument lookup) for the software type.
-  using std::fabs;
   double r = 0;
   for (int i = 0; i < n; ++i) {
-    const double d = to_double(fabs(extended(x[i]) - y[i]));
+    // |x - y| in the evaluation precision, rounded to double: rounding to
+    // nearest commutes with the sign, so it is the absolute value of the
+    // rounded sum x + (-y), a zero of either sign becoming +0 as before.
+    const double d = std::fabs(sum_to_double(x[i], -y[i]));
     if (d > r) r = d;
   }
   return r;
