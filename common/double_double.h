@@ -163,6 +163,10 @@ inline constexpr int product_sum_emax = 480;
     if (ok & rounds_to(S.hi, S.lo)) [[likely]]
       return S.hi;
     if (ok) return product_sum_near_half(s, a, x, S.hi, S.lo);
+    // A zero factor (a full row's zero entries, a start vector's zeros):
+    // the product is that signed zero, no rounding changes it, and adding
+    // it is exact in either arithmetic, with the same sign rules.
+    if ((pe.hi == 0) & ((a == 0) | (x == 0))) return s + pe.hi;
   }
   return product_sum_twice(s, a, x);
 }

@@ -203,6 +203,9 @@ TEST(ProductSum, EdgeCases) {
       {0.0, 3, 0.5},                              // exact, no rounding at all
       {-0.0, 3, -0.0},                            // signed zeros: -0 + -0
       {0.0, -3, 0.0},                             // +0 + -0
+      {-0.0, 3, 0.0},                             // -0 + +0
+      {-0.0, 0, -5.0},                            // -0 + -0
+      {2.0, 0, -5.0},                             // a zero factor
       {1.0, 1, 0x1p-53},                          // a tie of 1 + half a unit: to even
       {1.0, 3, 0x1p-53},                          // 1 + 3/2 units: a tie, up to even
       {1.0 + 0x1p-52, 1, 0x1p-53},                // a tie from an odd double: up
