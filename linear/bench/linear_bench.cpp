@@ -149,6 +149,31 @@ void BM_ProductSum(benchmark::State& state) {
 }
 BENCHMARK(BM_ProductSum);
 
+// SOR's update relax_to_double in four independent lanes (factors near the
+// best one), on the test system's rows near its solution; the counter is
+// the time per update.
+void BM_Relax(benchmark::State& state) {
+  set_arith_mode();
+  double x[n], s[n];
+  for (int j = 0; j < n; ++j) {
+    // x near a solution, and row sums that leave a small residual.
+    x[j] = 1 / (j + 1.37);
+    s[j] = TestSystem9::b[j] + TestSystem9::A[j][j] * x[j] * 1e-6;
+  }
+  const double omega[4] = {omega_of(55), omega_of(57), omega_of(59), omega_of(61)};
+  double y[4] = {};
+  for (auto _ : state) {
+    for (int j = 0; j < n; ++j)
+      for (int l = 0; l < 4; ++l)
+        y[l] += relax_to_double(omega[l], x[j], TestSystem9::b[j], s[j], TestSystem9::A[j][j], x[j]);
+    benchmark::DoNotOptimize(y);
+  }
+  state.counters["per_update"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 4 * n,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Relax);
+
 void BM_GEWPP(benchmark::State& state) {
   set_arith_mode();
   double M[row_length * row_length], b[TestSystem9::n];
