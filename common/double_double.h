@@ -203,7 +203,10 @@ inline namespace NUMERIC_SOFT_ABI {
 // vh + vl - D and vh + vl + D round to vh, so does every value between,
 // the definition's 64-bit sum among them, and vh is the answer; elsewhere,
 // and for sums near either end of double's range (the check then fails or
-// the bound would not hold), the software type decides.
+// the bound would not hold), the software type decides. Operands outside
+// the ranges of the exact products cost nothing more: an underflow there
+// loses below 2^-1000, far under D for |vh| >= 2^-900, and an overflow
+// makes a NaN, which fails the check.
 [[gnu::always_inline]] inline double relax_to_double(double omega, double xp, double bj, double s, double d,
                                                      double xj) {
   if constexpr (exact_doubles) {
