@@ -47,6 +47,31 @@ inline double sum_to_double(double a, double b) {
 #endif
 }
 
+// A quotient times a double, rounded to 64 bits after each operation and
+// then to double: exactly to_double(a / b * p), the step of a Lagrange
+// product. The software build carries the exact quotient and product as
+// pairs of doubles and takes its own operations only near a halfway point.
+#if NUMERIC_SOFT_EXTENDED
+#include "common/div_mul.h"
+#endif
+inline double div_mul_to_double(extended a, extended b, double p) {
+#if NUMERIC_SOFT_EXTENDED
+  return soft::div_mul_to_double_fast(a, b, p);
+#else
+  return to_double(a / b * p);
+#endif
+}
+
+// p[k] = div_mul_to_double(a[k], b, p[k]) for k < m: the divisor is
+// prepared once.
+inline void div_mul_to_double(const extended* a, extended b, double* p, int m) {
+#if NUMERIC_SOFT_EXTENDED
+  soft::div_mul_to_double_fast(a, b, p, m);
+#else
+  for (int k = 0; k < m; ++k) p[k] = to_double(a[k] / b * p[k]);
+#endif
+}
+
 // The square root of x, rounded once to double (IEEE 754's sqrt) on every
 // build. Where double arithmetic itself runs on the x87 unit (32-bit x86
 // without SSE2), fsqrt would round to 64 bits and the store again to 53.

@@ -31,6 +31,11 @@ constexpr int kBatch = 8;
 // product rounded to double after every factor; the terms are summed in
 // increasing i.
 void lagrange(const double* t, int n, const double* x, int m, double* s) {
+  // The numerators x - t[j] of every term, computed once.
+  std::vector<extended> a(static_cast<std::size_t>(n + 1) * kBatch);
+  for (int j = 0; j <= n; ++j) {
+    for (int k = 0; k < m; ++k) a[static_cast<std::size_t>(j * kBatch + k)] = x[k] - extended(t[j]);
+  }
   for (int k = 0; k < m; ++k) s[k] = 0;
   for (int i = 0; i <= n; ++i) {
     const double w = f(t[i]);
@@ -39,10 +44,7 @@ void lagrange(const double* t, int n, const double* x, int m, double* s) {
     for (int j = 0; j <= n; ++j) {
       if (j == i) continue;
       const extended b = extended(t[i]) - t[j];
-      for (int k = 0; k < m; ++k) {
-        const extended a = x[k] - extended(t[j]);
-        p[k] = to_double(a / b * p[k]);
-      }
+      div_mul_to_double(&a[static_cast<std::size_t>(j * kBatch)], b, p, m);
     }
     for (int k = 0; k < m; ++k) s[k] = sum_to_double(s[k], p[k]);
   }
