@@ -77,9 +77,12 @@ int edge_exponent(Rng& r) {
 Case draw(Rng& r) {
   const bool na = r.below(2), nb = r.below(2);
   switch (r.below(8)) {
-    case 0:  // random, exponents across the range and a little past it
-      return {make(na, -330 + r.below(661), random_sig(r)), make(nb, -330 + r.below(661), random_sig(r)),
-              random_double(r, -320, 641)};
+    case 0: {  // random, exponents across the range the pairs take and past
+               // it, or over the doubles' whole range and beyond
+      const int lo = r.below(2) ? -330 : -1100, hi = r.below(2) ? -320 : -1080;
+      return {make(na, lo + r.below(-2 * lo + 1), random_sig(r)),
+              make(nb, lo + r.below(-2 * lo + 1), random_sig(r)), random_double(r, hi, -2 * hi + 1)};
+    }
 #ifdef __SIZEOF_INT128__
     case 1: {  // the quotient within 1/b of a halfway point of the 64-bit grid
       const Pair q = quotient_near_tie(r, 0, r.below(2));
@@ -98,13 +101,14 @@ Case draw(Rng& r) {
       return {make(na, -60 + r.below(120), sa), make(nb, -60 + r.below(120), std::uint64_t{1} << 63),
               r.below(2) ? -p : p};
     }
-    case 3: {  // a/b near 1 or 2^-1: q1 at a binade's edge, on either side
-      const std::uint64_t sb = random_sig(r) | 1;
-      const auto d = static_cast<std::uint64_t>(r.below(2049)) - 1024;
-      const std::uint64_t sa = sb + d < sb && d < 1024 ? sb : sb + d;  // no wrap past 2^64
+    case 3: {  // a/b within a few 64-bit units of 1 or 2^-1, on either
+               // side: q1 on a binade's edge, where the grid changes
+      const std::uint64_t sb = random_sig(r);
+      const int d = r.below(2) ? 1 + r.below(16) : -1 - r.below(16);
+      std::uint64_t sa = sb + static_cast<std::uint64_t>(d);  // modulo 2^64
+      if ((d > 0 && sa < sb) || (d < 0 && sa >> 63 == 0)) sa = sb;
       const int e = -50 + r.below(100);
-      return {make(na, e, sa | std::uint64_t{1} << 63), make(nb, e - r.below(2), sb),
-              random_double(r, -60, 120)};
+      return {make(na, e, sa), make(nb, e - r.below(2), sb), random_double(r, -60, 120)};
     }
     case 4: {  // a few bits each: exact quotients and products
       const std::uint64_t sa = (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(r.below(1 << 12)) << 51;
