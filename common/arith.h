@@ -62,9 +62,18 @@ inline double div_mul_to_double(extended a, extended b, double p) {
 #endif
 }
 
+// A numerator of div_mul_to_double, prepared once for the many steps it
+// enters (its value, from an extended one): the value itself in the x87 and
+// plain builds, its pair of doubles too in the software build.
+#if NUMERIC_SOFT_EXTENDED
+using div_mul_numerator = soft::Numerator;
+#else
+using div_mul_numerator = extended;
+#endif
+
 // p[k] = div_mul_to_double(a[k], b, p[k]) for k < m: the divisor is
 // prepared once.
-inline void div_mul_to_double(const extended* a, extended b, double* p, int m) {
+inline void div_mul_to_double(const div_mul_numerator* a, extended b, double* p, int m) {
 #if NUMERIC_SOFT_EXTENDED
   soft::div_mul_to_double_fast(a, b, p, m);
 #else

@@ -25,72 +25,100 @@ inline namespace NUMERIC_SOFT_ABI {
 // (2^-901, 2^901), and every partial product below is normal and exact.
 inline constexpr int div_mul_emax = 300;
 
+// Veltkamp's split: x == hi + lo, hi the top 26 bits of x, lo at most 27
+// (for |x| below 2^995).
+[[gnu::always_inline]] inline DD split26(double x) {
+  const double t = x * (0x1p27 + 1);
+  const double hi = t - (t - x);
+  return {hi, x - hi};
+}
+
+// The operands as the fast path takes them, each prepared once for the
+// many steps it enters. Outside the exponents the pairs take, a NaN in
+// place of a part makes the pairs' result a NaN, and the check hands the
+// step to the software type.
+inline constexpr double div_mul_nan = __builtin_nan("");
+
+[[gnu::always_inline]] inline bool div_mul_in_range(Extended v) {
+  return static_cast<unsigned>(v.exponent() + div_mul_emax) <= 2 * div_mul_emax;
+}
+
+// a = hi + lo exactly (split): hi the top 53 bits, lo the other 11.
+struct Numerator {
+  Extended a;
+  double hi = div_mul_nan, lo = 0;
+
+  constexpr Numerator() = default;
+  [[gnu::always_inline]] Numerator(Extended v) : a(v) {
+    if (div_mul_in_range(v)) {
+      const DD x = split(v);
+      hi = x.hi;
+      lo = x.lo;
+    }
+  }
+};
+
+// b = h1 + h2 + lo exactly, h1 + h2 the top 53 bits (h1 the top 26), lo
+// the other 11; r = 1 / (h1 + h2) rounded.
+struct Divisor {
+  Extended b;
+  double h1, h2, lo, r;
+
+  [[gnu::always_inline]] Divisor(Extended v) : b(v) {
+    const bool in_range = div_mul_in_range(v);
+    const DD y = in_range ? split(v) : DD{1, 0};
+    const DD h = split26(y.hi);
+    h1 = h.hi;
+    h2 = h.lo;
+    lo = y.lo;
+    r = in_range ? 1 / y.hi : div_mul_nan;
+  }
+};
+
 // double(a / b * Extended(p)) for soft::Extended a, b and a double p, bit
 // for bit: the exact quotient rounded to 64 bits, its exact product with p
 // rounded to 64 bits, then to double.
 //
-// a = ah + al and b = bh + bl exactly (split). q1 = ah * (1/bh) is within
-// 3 * 2^-52 of a/b (relative), so the 64-bit quotient is q1 plus the
-// remainder's quotient c = (a - q1 b) / b rounded to q1's 64-bit grid g,
-// unless q1 lies within 16 units of a binade's edge (the grid could change
-// there). c's error is below 2^-99 of the quotient, 2^-35 of g; where c lies
-// within 2^-24 g of a halfway point of the grid the software type decides.
-// The quotient Q = q1 + cr (cr on the grid, at most 7 double units of q1)
-// times p is ph + pe + cr p, ph + pe exact (two_product); cr p and the sum of
-// the small terms carry an error below 2^-100 of the product, far inside
-// the 2^-12 of half a unit that rounds_to() allows.
-// b as the fast path takes it: b = hi + lo exactly, r = 1 / hi rounded.
-struct Divisor {
-  Extended b;
-  double hi, lo, r;
-  bool in_range;
-};
-
-[[gnu::always_inline]] inline Divisor divisor(Extended b) {
-  const bool in_range = static_cast<unsigned>(b.exponent() + div_mul_emax) <= 2 * div_mul_emax;
-  const DD y = in_range ? split(b) : DD{1, 0};
-  return {b, y.hi, y.lo, 1 / y.hi, in_range};
-}
-
-[[gnu::always_inline]] inline double div_mul_to_double_fast(Extended a, const Divisor& b, double p) {
+// The two 64-bit roundings move the exact X = a p / b by less than
+// 2^-63 (1 + 2^-64) of it, 2^-9 of half a double unit: wherever X is
+// farther than that from a halfway point between doubles, the result is X
+// rounded once to double, and the roundings to 64 bits need not be done.
+// The pairs give X to 2^-74 (relative); where they put it within 2^-7 of
+// half a unit of a halfway point, the software type decides.
+[[gnu::always_inline]] inline double div_mul_to_double_fast(const Numerator& a, const Divisor& b, double p) {
   if constexpr (exact_doubles) {
-    const bool in_range = b.in_range &&
-                          static_cast<unsigned>(a.exponent() + div_mul_emax) <= 2 * div_mul_emax &&
-                          std::fabs(p) >= 0x1p-300 && std::fabs(p) < 0x1p301;
-    if (in_range) [[likely]] {
-      const DD x = split(a);
-      const double q1 = x.hi * b.r;
-      const std::uint64_t bits = std::bit_cast<std::uint64_t>(q1);
-      constexpr std::uint64_t frac = (std::uint64_t{1} << 52) - 1;
-      // 2^e for q1 in [2^e, 2^(e+1)): its 64-bit grid is 2^(e - 63).
-      const double unit = std::bit_cast<double>(bits & ~frac & ~(std::uint64_t{1} << 63));
-      // a - q1 b: ah - u is exact (Sterbenz), the other terms are below
-      // 2^-51 of a, each rounding below 2^-102 of a.
-      const DD u = two_product(q1, b.hi);
-      const double c = (((x.hi - u.hi) - u.lo) + (x.lo - q1 * b.lo)) * b.r;
-      // c rounded to the grid 2^(e - 63): |c| < 2^(e - 12), so c + 1.5 *
-      // 2^(e - 11) has that unit; c - cr is exact.
-      const double big = unit * 0x1.8p-11;
-      const double cr = (c + big) - big;
-      const DD pp = two_product(q1, p);
-      const DD s = fast_two_sum(pp.hi, pp.lo + cr * p);
-      const bool ok = (((bits & frac) + 16) & frac) >= 32 && std::fabs(c - cr) < unit * (0x1p-64 - 0x1p-87) &&
-                      rounds_to(s.hi, s.lo);
-      if (ok) [[likely]]
+    // |p| in [2^-300, 2^301), by its bits.
+    constexpr std::uint64_t low = std::bit_cast<std::uint64_t>(0x1p-300),
+                            span = std::bit_cast<std::uint64_t>(0x1p301) - low;
+    if (std::bit_cast<std::uint64_t>(std::fabs(p)) - low < span) [[likely]] {
+      // q, the top 26 bits of ah (1/bh), is within 2^-25 of a/b (relative),
+      // and its products with h1, h2 and lo are exact.
+      const double q = split26(a.hi * b.r).hi;
+      // The remainder a - q b: ah - q h1 is exact (Sterbenz), so is al -
+      // q lo (36 bits); the one rounding left is below 2^-77 of a. c =
+      // remainder / b, so that q + c is a / b to 2^-75.
+      const double c = (((a.hi - q * b.h1) - q * b.h2) + (a.lo - q * b.lo)) * b.r;
+      // X = q p1 + q p2 + c p, the first two exact, the last two below
+      // 2^-24 of X and their sum t to 2^-74 of it: s + e = q p1 + t.
+      const DD pp = split26(p);
+      const DD s = fast_two_sum(q * pp.hi, q * pp.lo + c * p);
+      // |e| (1 + 2^-7) at most half a unit of s (on e's side): then X and
+      // the twice rounded X lie within it by 2^-7 - 2^-9 - 2^-20 of it.
+      if (s.hi + s.lo * (1 + 0x1p-7) == s.hi) [[likely]]
         return s.hi;
     }
   }
-  return div_mul_to_double_exact(a, b.b, p);
+  return div_mul_to_double_exact(a.a, b.b, p);
 }
 
 // p[k] = double(a[k] / b * Extended(p[k])) for k < m.
-[[gnu::always_inline]] inline void div_mul_to_double_fast(const Extended* a, Extended b, double* p, int m) {
-  const Divisor d = divisor(b);
+[[gnu::always_inline]] inline void div_mul_to_double_fast(const Numerator* a, Extended b, double* p, int m) {
+  const Divisor d(b);
   for (int k = 0; k < m; ++k) p[k] = div_mul_to_double_fast(a[k], d, p[k]);
 }
 
 [[gnu::always_inline]] inline double div_mul_to_double_fast(Extended a, Extended b, double p) {
-  return div_mul_to_double_fast(a, divisor(b), p);
+  return div_mul_to_double_fast(Numerator(a), Divisor(b), p);
 }
 
 }  // namespace NUMERIC_SOFT_ABI

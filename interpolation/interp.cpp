@@ -32,7 +32,7 @@ constexpr int kBatch = 8;
 // increasing i.
 void lagrange(const double* t, int n, const double* x, int m, double* s) {
   // The numerators x - t[j] of every term, computed once.
-  std::vector<extended> a(static_cast<std::size_t>(n + 1) * kBatch);
+  std::vector<div_mul_numerator> a(static_cast<std::size_t>(n + 1) * kBatch);
   for (int j = 0; j <= n; ++j) {
     for (int k = 0; k < m; ++k) a[static_cast<std::size_t>(j * kBatch + k)] = x[k] - extended(t[j]);
   }

@@ -104,7 +104,10 @@ Case draw(Rng& r) {
     case 3: {  // a/b within a few 64-bit units of 1 or 2^-1, on either
                // side: q1 on a binade's edge, where the grid changes
       const std::uint64_t sb = random_sig(r);
-      const int d = r.below(2) ? 1 + r.below(16) : -1 - r.below(16);
+      // or so far that q1 may fall on the other side (the quotient's
+      // rounding error shows in the product's only then, at times)
+      const int dist = r.below(2) ? 16 : 4096;
+      const int d = r.below(2) ? 1 + r.below(dist) : -1 - r.below(dist);
       std::uint64_t sa = sb + static_cast<std::uint64_t>(d);  // modulo 2^64
       if ((d > 0 && sa < sb) || (d < 0 && sa >> 63 == 0)) sa = sb;
       const int e = -50 + r.below(100);
@@ -167,18 +170,18 @@ TEST(DivMul, AgainstTheDefiningExpression) {
 TEST(DivMul, BatchAsOneByOne) {
   Rng r{0xBA7u};
   for (int i = 0; i < 100'000; ++i) {
-    Extended a[8];
+    soft::Numerator a[8];
     double p[8], want[8];
     const Extended b = draw(r).b;
     for (int k = 0; k < 8; ++k) {
       const Case c = draw(r);
       a[k] = c.a;
       p[k] = c.p;
-      want[k] = reference(a[k], b, p[k]);
+      want[k] = reference(c.a, b, p[k]);
     }
     soft::div_mul_to_double_fast(a, b, p, 8);
     for (int k = 0; k < 8; ++k)
-      ASSERT_TRUE(same_double(p[k], want[k])) << show({a[k], b, p[k]}, p[k], want[k]);
+      ASSERT_TRUE(same_double(p[k], want[k])) << show({a[k].a, b, p[k]}, p[k], want[k]);
   }
 }
 
