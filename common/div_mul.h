@@ -111,10 +111,40 @@ struct Divisor {
   return div_mul_to_double_exact(a.a, b.b, p);
 }
 
-// p[k] = double(a[k] / b * Extended(p[k])) for k < m.
+// p[k] = double(a[k] / b * Extended(p[k])) for k < m: div_mul_to_double_fast
+// in stages over eight steps at a time, the quotients (which do not depend
+// on p) first, so that the stages overlap and may run in vector registers.
 [[gnu::always_inline]] inline void div_mul_to_double_fast(const Numerator* a, Extended b, double* p, int m) {
   const Divisor d(b);
-  for (int k = 0; k < m; ++k) p[k] = div_mul_to_double_fast(a[k], d, p[k]);
+  for (int k0 = 0; k0 < m; k0 += 8) {
+    const int n = m - k0 < 8 ? m - k0 : 8;
+    const Numerator* ak = a + k0;
+    double* pk = p + k0;
+    if constexpr (exact_doubles) {
+      double q[8], c[8], s[8], e[8];
+      for (int k = 0; k < n; ++k) {
+        q[k] = split26(ak[k].hi * d.r).hi;
+        c[k] = (((ak[k].hi - q[k] * d.h1) - q[k] * d.h2) + (ak[k].lo - q[k] * d.lo)) * d.r;
+      }
+      for (int k = 0; k < n; ++k) {
+        const DD pp = split26(pk[k]);
+        const DD x = fast_two_sum(q[k] * pp.hi, q[k] * pp.lo + c[k] * pk[k]);
+        s[k] = x.hi;
+        e[k] = x.lo;
+      }
+      constexpr std::uint64_t low = std::bit_cast<std::uint64_t>(0x1p-300),
+                              span = std::bit_cast<std::uint64_t>(0x1p301) - low;
+      for (int k = 0; k < n; ++k) {
+        if (std::bit_cast<std::uint64_t>(std::fabs(pk[k])) - low < span && s[k] + e[k] * (1 + 0x1p-7) == s[k])
+            [[likely]]
+          pk[k] = s[k];
+        else
+          pk[k] = div_mul_to_double_exact(ak[k].a, b, pk[k]);
+      }
+    } else {
+      for (int k = 0; k < n; ++k) pk[k] = div_mul_to_double_exact(ak[k].a, b, pk[k]);
+    }
+  }
 }
 
 [[gnu::always_inline]] inline double div_mul_to_double_fast(Extended a, Extended b, double p) {
