@@ -75,6 +75,34 @@ struct Divisor {
   }
 };
 
+// The steps of div_mul_to_double_fast below.
+//
+// a / b as q + c: q, the top 26 bits of ah (1/bh), is within 2^-25 of a/b
+// (relative), and its products with h1, h2 and lo are exact. In the
+// remainder a - q b, ah - q h1 is exact (Sterbenz), so is al - q lo (36
+// bits); the one rounding left is below 2^-77 of a. c = remainder / b, so
+// that q + c is a / b to 2^-75.
+[[gnu::always_inline]] inline DD div_mul_quotient(const Numerator& a, const Divisor& b) {
+  const double q = split26(a.hi * b.r).hi;
+  return {q, (((a.hi - q * b.h1) - q * b.h2) + (a.lo - q * b.lo)) * b.r};
+}
+
+// (q + c) p as s + e: X = q p1 + q p2 + c p, the first two exact, the last
+// two below 2^-24 of X and their sum to 2^-74 of it.
+[[gnu::always_inline]] inline DD div_mul_product(DD qc, double p) {
+  const DD pp = split26(p);
+  return fast_two_sum(qc.hi * pp.hi, qc.hi * pp.lo + qc.lo * p);
+}
+
+// True when s is the result: |p| in [2^-300, 2^301) (by its bits), and
+// |e| (1 + 2^-7) at most half a unit of s (on e's side), so that X and the
+// twice rounded X lie within it by 2^-7 - 2^-9 - 2^-20 of it.
+[[gnu::always_inline]] inline bool div_mul_passes(double p, DD s) {
+  constexpr std::uint64_t low = std::bit_cast<std::uint64_t>(0x1p-300),
+                          span = std::bit_cast<std::uint64_t>(0x1p301) - low;
+  return std::bit_cast<std::uint64_t>(std::fabs(p)) - low < span && s.hi + s.lo * (1 + 0x1p-7) == s.hi;
+}
+
 // double(a / b * Extended(p)) for soft::Extended a, b and a double p, bit
 // for bit: the exact quotient rounded to 64 bits, its exact product with p
 // rounded to 64 bits, then to double.
@@ -84,36 +112,22 @@ struct Divisor {
 // farther than that from a halfway point between doubles, the result is X
 // rounded once to double, and the roundings to 64 bits need not be done.
 // The pairs give X to 2^-74 (relative); where they put it within 2^-7 of
-// half a unit of a halfway point, the software type decides.
+// half a unit of a halfway point, the software type decides. (Out of the
+// range of p the pairs may fail, a NaN or an inexact product: the check
+// does not trust them there.)
 [[gnu::always_inline]] inline double div_mul_to_double_fast(const Numerator& a, const Divisor& b, double p) {
   if constexpr (exact_doubles) {
-    // |p| in [2^-300, 2^301), by its bits.
-    constexpr std::uint64_t low = std::bit_cast<std::uint64_t>(0x1p-300),
-                            span = std::bit_cast<std::uint64_t>(0x1p301) - low;
-    if (std::bit_cast<std::uint64_t>(std::fabs(p)) - low < span) [[likely]] {
-      // q, the top 26 bits of ah (1/bh), is within 2^-25 of a/b (relative),
-      // and its products with h1, h2 and lo are exact.
-      const double q = split26(a.hi * b.r).hi;
-      // The remainder a - q b: ah - q h1 is exact (Sterbenz), so is al -
-      // q lo (36 bits); the one rounding left is below 2^-77 of a. c =
-      // remainder / b, so that q + c is a / b to 2^-75.
-      const double c = (((a.hi - q * b.h1) - q * b.h2) + (a.lo - q * b.lo)) * b.r;
-      // X = q p1 + q p2 + c p, the first two exact, the last two below
-      // 2^-24 of X and their sum t to 2^-74 of it: s + e = q p1 + t.
-      const DD pp = split26(p);
-      const DD s = fast_two_sum(q * pp.hi, q * pp.lo + c * p);
-      // |e| (1 + 2^-7) at most half a unit of s (on e's side): then X and
-      // the twice rounded X lie within it by 2^-7 - 2^-9 - 2^-20 of it.
-      if (s.hi + s.lo * (1 + 0x1p-7) == s.hi) [[likely]]
-        return s.hi;
-    }
+    const DD s = div_mul_product(div_mul_quotient(a, b), p);
+    if (div_mul_passes(p, s)) [[likely]]
+      return s.hi;
   }
   return div_mul_to_double_exact(a.a, b.b, p);
 }
 
-// p[k] = double(a[k] / b * Extended(p[k])) for k < m: div_mul_to_double_fast
-// in stages over eight steps at a time, the quotients (which do not depend
-// on p) first, so that the stages overlap and may run in vector registers.
+// p[k] = double(a[k] / b * Extended(p[k])) for k < m: the steps of
+// div_mul_to_double_fast in stages over eight at a time, the quotients
+// (which do not depend on p) first, so that the stages overlap and may run
+// in vector registers.
 [[gnu::always_inline]] inline void div_mul_to_double_fast(const Numerator* a, Extended b, double* p, int m) {
   const Divisor d(b);
   for (int k0 = 0; k0 < m; k0 += 8) {
@@ -121,22 +135,20 @@ struct Divisor {
     const Numerator* ak = a + k0;
     double* pk = p + k0;
     if constexpr (exact_doubles) {
+      // Each part in an array of its own, as vector registers take them.
       double q[8], c[8], s[8], e[8];
       for (int k = 0; k < n; ++k) {
-        q[k] = split26(ak[k].hi * d.r).hi;
-        c[k] = (((ak[k].hi - q[k] * d.h1) - q[k] * d.h2) + (ak[k].lo - q[k] * d.lo)) * d.r;
+        const DD x = div_mul_quotient(ak[k], d);
+        q[k] = x.hi;
+        c[k] = x.lo;
       }
       for (int k = 0; k < n; ++k) {
-        const DD pp = split26(pk[k]);
-        const DD x = fast_two_sum(q[k] * pp.hi, q[k] * pp.lo + c[k] * pk[k]);
+        const DD x = div_mul_product({q[k], c[k]}, pk[k]);
         s[k] = x.hi;
         e[k] = x.lo;
       }
-      constexpr std::uint64_t low = std::bit_cast<std::uint64_t>(0x1p-300),
-                              span = std::bit_cast<std::uint64_t>(0x1p301) - low;
       for (int k = 0; k < n; ++k) {
-        if (std::bit_cast<std::uint64_t>(std::fabs(pk[k])) - low < span && s[k] + e[k] * (1 + 0x1p-7) == s[k])
-            [[likely]]
+        if (div_mul_passes(pk[k], {s[k], e[k]})) [[likely]]
           pk[k] = s[k];
         else
           pk[k] = div_mul_to_double_exact(ak[k].a, b, pk[k]);

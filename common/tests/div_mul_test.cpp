@@ -166,22 +166,30 @@ TEST(DivMul, AgainstTheDefiningExpression) {
   EXPECT_EQ(bad, 0) << first;
 }
 
-// The batch form prepares the divisor once: the same doubles as one by one.
+// The batch form (the divisor prepared once, eight steps at a time in
+// stages): the same doubles as the expression one by one, for every count
+// up to three stages of eight and one more, the entries past the count
+// untouched.
 TEST(DivMul, BatchAsOneByOne) {
   Rng r{0xBA7u};
+  constexpr int most = 25;
   for (int i = 0; i < 100'000; ++i) {
-    soft::Numerator a[8];
-    double p[8], want[8];
+    const int m = i % (most + 1);
+    soft::Numerator a[most];
+    double p[most + 1], want[most];
     const Extended b = draw(r).b;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < m; ++k) {
       const Case c = draw(r);
       a[k] = c.a;
       p[k] = c.p;
       want[k] = reference(c.a, b, p[k]);
     }
-    soft::div_mul_to_double_fast(a, b, p, 8);
-    for (int k = 0; k < 8; ++k)
-      ASSERT_TRUE(same_double(p[k], want[k])) << show({a[k].a, b, p[k]}, p[k], want[k]);
+    p[m] = 0.5;
+    soft::div_mul_to_double_fast(a, b, p, m);
+    for (int k = 0; k < m; ++k)
+      ASSERT_TRUE(same_double(p[k], want[k]))
+          << "m = " << m << ", k = " << k << ": " << show({a[k].a, b, p[k]}, p[k], want[k]);
+    ASSERT_EQ(p[m], 0.5) << m;
   }
 }
 
