@@ -62,13 +62,17 @@ inline double div_mul_to_double(extended a, extended b, double p) {
 #endif
 }
 
-// A numerator of div_mul_to_double, prepared once for the many steps it
-// enters (its value, from an extended one): the value itself in the x87 and
-// plain builds, its pair of doubles too in the software build.
+// A numerator x - extended(t) of div_mul_to_double for doubles x and t,
+// made once for the many steps it enters: in the software build its value
+// as a pair of doubles; in the others the two doubles, whose difference the
+// unit takes at each step sooner than it loads a stored extended value.
 #if NUMERIC_SOFT_EXTENDED
 using div_mul_numerator = soft::Numerator;
 #else
-using div_mul_numerator = extended;
+struct div_mul_numerator {
+  double x = 0, t = 0;
+  extended value() const { return x - extended(t); }
+};
 #endif
 
 // p[k] = div_mul_to_double(a[k], b, p[k]) for k < m: the divisor is
@@ -77,7 +81,7 @@ inline void div_mul_to_double(const div_mul_numerator* a, extended b, double* p,
 #if NUMERIC_SOFT_EXTENDED
   soft::div_mul_to_double_fast(a, b, p, m);
 #else
-  for (int k = 0; k < m; ++k) p[k] = to_double(a[k] / b * p[k]);
+  for (int k = 0; k < m; ++k) p[k] = to_double(a[k].value() / b * p[k]);
 #endif
 }
 

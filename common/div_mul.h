@@ -15,15 +15,25 @@
 namespace soft {
 inline namespace NUMERIC_SOFT_ABI {
 
-// double(a / b * Extended(p)) in the software type itself.
-[[gnu::cold, gnu::noinline]] inline double div_mul_to_double_exact(Extended a, Extended b, double p) {
-  return static_cast<double>(a / b * Extended(p));
-}
-
 // The exponents (of the leading bit) of a and b, and of p, that the pairs
 // take: the quotient then lies in (2^-601, 2^601), the product in
 // (2^-901, 2^901), and every partial product below is normal and exact.
 inline constexpr int div_mul_emax = 300;
+
+[[gnu::always_inline]] inline bool div_mul_in_range(Extended v) {
+  return static_cast<unsigned>(v.exponent() + div_mul_emax) <= 2 * div_mul_emax;
+}
+
+// double(a / b * Extended(p)) where the pairs do not take it: a zero times
+// or divided by a finite value is a zero of the product's sign (a
+// Lagrange product, once 0, stays 0 through all its later factors), the
+// rest by the software type itself.
+[[gnu::cold, gnu::noinline]] inline double div_mul_to_double_exact(Extended a, Extended b, double p) {
+  const bool zero = (p == 0 && div_mul_in_range(a) && div_mul_in_range(b)) ||
+                    (a.is_zero() && !b.is_zero() && !b.is_nan() && !b.is_inf() && std::isfinite(p));
+  if (zero) return (a.sign() ^ b.sign() ^ std::signbit(p)) ? -0.0 : 0.0;
+  return static_cast<double>(a / b * Extended(p));
+}
 
 // Veltkamp's split: x == hi + lo, hi the top 26 bits of x, lo at most 27
 // (for |x| below 2^995).
@@ -39,16 +49,14 @@ inline constexpr int div_mul_emax = 300;
 // step to the software type.
 inline constexpr double div_mul_nan = __builtin_nan("");
 
-[[gnu::always_inline]] inline bool div_mul_in_range(Extended v) {
-  return static_cast<unsigned>(v.exponent() + div_mul_emax) <= 2 * div_mul_emax;
-}
-
 // a = hi + lo exactly (split): hi the top 53 bits, lo the other 11.
 struct Numerator {
   Extended a;
   double hi = div_mul_nan, lo = 0;
 
   constexpr Numerator() = default;
+  // x - Extended(t), for doubles x and t.
+  [[gnu::always_inline]] Numerator(double x, double t) : Numerator(Extended(x) - Extended(t)) {}
   [[gnu::always_inline]] Numerator(Extended v) : a(v) {
     if (div_mul_in_range(v)) {
       const DD x = split(v);
