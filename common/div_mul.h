@@ -87,16 +87,17 @@ struct Divisor {
 //
 // a / b as q + c: q, the top 26 bits of ah (1/bh), is within 2^-25 of a/b
 // (relative), and its products with h1, h2 and lo are exact. In the
-// remainder a - q b, ah - q h1 is exact (Sterbenz), so is al - q lo (36
-// bits); the one rounding left is below 2^-77 of a. c = remainder / b, so
-// that q + c is a / b to 2^-75.
+// remainder a - q b, ah - q h1 is exact (Sterbenz), so is al - q lo (under
+// 40 bits); the two roundings left are below 2^-77 of a each. c =
+// remainder / b (r within 2^-51 of 1/b), so that q + c is a / b to 2^-74.
 [[gnu::always_inline]] inline DD div_mul_quotient(const Numerator& a, const Divisor& b) {
   const double q = split26(a.hi * b.r).hi;
   return {q, (((a.hi - q * b.h1) - q * b.h2) + (a.lo - q * b.lo)) * b.r};
 }
 
 // (q + c) p as s + e: X = q p1 + q p2 + c p, the first two exact, the last
-// two below 2^-24 of X and their sum to 2^-74 of it.
+// two below 2^-23 of X, their rounding below 2^-75 of it: s + e is X to
+// 2^-73.
 [[gnu::always_inline]] inline DD div_mul_product(DD qc, double p) {
   const DD pp = split26(p);
   return fast_two_sum(qc.hi * pp.hi, qc.hi * pp.lo + qc.lo * p);
@@ -104,7 +105,7 @@ struct Divisor {
 
 // True when s is the result: |p| in [2^-300, 2^301) (by its bits), and
 // |e| (1 + 2^-7) at most half a unit of s (on e's side), so that X and the
-// twice rounded X lie within it by 2^-7 - 2^-9 - 2^-20 of it.
+// twice rounded X lie within it by 2^-7 - 2^-9 - 2^-18 of it.
 [[gnu::always_inline]] inline bool div_mul_passes(double p, DD s) {
   constexpr std::uint64_t low = std::bit_cast<std::uint64_t>(0x1p-300),
                           span = std::bit_cast<std::uint64_t>(0x1p301) - low;
@@ -119,7 +120,7 @@ struct Divisor {
 // 2^-63 (1 + 2^-64) of it, 2^-9 of half a double unit: wherever X is
 // farther than that from a halfway point between doubles, the result is X
 // rounded once to double, and the roundings to 64 bits need not be done.
-// The pairs give X to 2^-74 (relative); where they put it within 2^-7 of
+// The pairs give X to 2^-73 (relative); where they put it within 2^-7 of
 // half a unit of a halfway point, the software type decides. (Out of the
 // range of p the pairs may fail, a NaN or an inexact product: the check
 // does not trust them there.)
