@@ -24,13 +24,14 @@ inline constexpr int div_mul_emax = 300;
   return static_cast<unsigned>(v.exponent() + div_mul_emax) <= 2 * div_mul_emax;
 }
 
-// double(a / b * Extended(p)) where the pairs do not take it: a zero times
-// or divided by a finite value is a zero of the product's sign (a
-// Lagrange product, once 0, stays 0 through all its later factors), the
-// rest by the software type itself.
+// double(a / b * Extended(p)) where the pairs do not take it. Where p is 0
+// and a / b finite (a and b in range), or a is 0, b a nonzero number and p
+// finite, the result is a zero of the product's sign: a Lagrange product,
+// once 0, stays 0 through all its later factors. The rest by the software
+// type itself.
 [[gnu::cold, gnu::noinline]] inline double div_mul_to_double_exact(Extended a, Extended b, double p) {
   const bool zero = (p == 0 && div_mul_in_range(a) && div_mul_in_range(b)) ||
-                    (a.is_zero() && !b.is_zero() && !b.is_nan() && !b.is_inf() && std::isfinite(p));
+                    (a.is_zero() && !b.is_zero() && !b.is_nan() && std::isfinite(p));
   if (zero) return (a.sign() ^ b.sign() ^ std::signbit(p)) ? -0.0 : 0.0;
   return static_cast<double>(a / b * Extended(p));
 }

@@ -138,7 +138,9 @@ Case draw(Rng& r) {
                                    make(false, 9000, random_sig(r)),
                                    make(true, -9000, random_sig(r)),
                                    make(false, 1, random_sig(r))};
-      return {specials[r.below(7)], specials[r.below(7)], r.below(2) ? random_double(r, -10, 20) : 0.0};
+      constexpr double ps[] = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, NAN};
+      return {specials[r.below(7)], specials[r.below(7)],
+              r.below(2) ? random_double(r, -10, 20) : ps[r.below(5)]};
     }
   }
 }
