@@ -12,6 +12,8 @@
 #pragma once
 
 #if NUMERIC_SOFT_EXTENDED
+#include "common/div_mul.h"
+#include "common/double_double.h"
 #include "common/soft_extended.h"
 using extended = soft::Extended;
 // A decimal constant with the 64-bit significand, rounded once from its exact
@@ -47,10 +49,6 @@ inline double sum_to_double(double a, double b) {
 #endif
 }
 
-#if NUMERIC_SOFT_EXTENDED
-#include "common/double_double.h"
-#endif
-
 // The step of a row sum: exactly to_double(extended(s) + extended(a) * x),
 // the product rounded to 64 bits, then the sum, then the double. The
 // software build takes the hardware's double operations and their exact
@@ -75,6 +73,41 @@ inline double relax_to_double(double omega, double xp, double bj, double s, doub
   return soft::relax_to_double(omega, xp, bj, s, d, xj);
 #else
   return to_double((1 - extended(omega)) * xp + (((bj - extended(s)) + extended(d) * xj) * omega) / d);
+#endif
+}
+
+// A quotient times a double, rounded to 64 bits after each operation and
+// then to double: exactly to_double(a / b * p), the step of a Lagrange
+// product. The software build carries the exact quotient and product as
+// pairs of doubles and takes its own operations only near a halfway point.
+inline double div_mul_to_double(extended a, extended b, double p) {
+#if NUMERIC_SOFT_EXTENDED
+  return soft::div_mul_to_double_fast(a, b, p);
+#else
+  return to_double(a / b * p);
+#endif
+}
+
+// A numerator x - extended(t) of div_mul_to_double for doubles x and t,
+// made once for the many steps it enters: in the software build its value
+// as a pair of doubles; in the others the two doubles, whose difference the
+// unit takes at each step sooner than it loads a stored extended value.
+#if NUMERIC_SOFT_EXTENDED
+using div_mul_numerator = soft::Numerator;
+#else
+struct div_mul_numerator {
+  double x = 0, t = 0;
+  extended value() const { return x - extended(t); }
+};
+#endif
+
+// p[k] = div_mul_to_double(a[k], b, p[k]) for k < m: the divisor is
+// prepared once.
+inline void div_mul_to_double(const div_mul_numerator* a, extended b, double* p, int m) {
+#if NUMERIC_SOFT_EXTENDED
+  soft::div_mul_to_double_fast(a, b, p, m);
+#else
+  for (int k = 0; k < m; ++k) p[k] = to_double(a[k].value() / b * p[k]);
 #endif
 }
 

@@ -22,8 +22,10 @@ double* nodes(NodeFn xk, int n) {
 }
 
 // Points evaluated together: they share every denominator, and their
-// independent chains of products overlap in the pipeline.
-constexpr int kBatch = 8;
+// independent chains of products overlap in the pipeline. The software
+// type's steps run in stages, eight in vector registers at a time, and
+// gain up to 32 points; the x87 unit loses beyond 8.
+constexpr int kBatch = exact_arith && !x87_arith ? 32 : 8;
 
 // Lagrange form on the nodes t[0..n] at the m <= kBatch points x[0..m),
 // into s[0..m). Term i starts from the weight f(t[i]) and takes the ratios
@@ -31,6 +33,11 @@ constexpr int kBatch = 8;
 // product rounded to double after every factor; the terms are summed in
 // increasing i.
 void lagrange(const double* t, int n, const double* x, int m, double* s) {
+  // The numerators x - t[j] of every term, made once for all terms.
+  std::vector<div_mul_numerator> a(static_cast<std::size_t>(n + 1) * kBatch);
+  for (int j = 0; j <= n; ++j) {
+    for (int k = 0; k < m; ++k) a[static_cast<std::size_t>(j * kBatch + k)] = {x[k], t[j]};
+  }
   for (int k = 0; k < m; ++k) s[k] = 0;
   for (int i = 0; i <= n; ++i) {
     const double w = f(t[i]);
@@ -39,10 +46,7 @@ void lagrange(const double* t, int n, const double* x, int m, double* s) {
     for (int j = 0; j <= n; ++j) {
       if (j == i) continue;
       const extended b = extended(t[i]) - t[j];
-      for (int k = 0; k < m; ++k) {
-        const extended a = x[k] - extended(t[j]);
-        p[k] = to_double(a / b * p[k]);
-      }
+      div_mul_to_double(&a[static_cast<std::size_t>(j * kBatch)], b, p, m);
     }
     for (int k = 0; k < m; ++k) s[k] = sum_to_double(s[k], p[k]);
   }

@@ -1,14 +1,69 @@
 #include <benchmark/benchmark.h>
 
 #include <iterator>
+#include <vector>
 
 #include "common/arith.h"
 #include "common/bench/threads.h"
+#include "common/div_mul.h"
 #include "interpolation/interp.h"
 #include "interpolation/problem.h"
 
 namespace interp {
 namespace {
+
+// The program's own steps at n = 40 on equally spaced nodes, eight samples
+// at a time: numerators x - t[j], divisors t[i] - t[j], the product of term
+// i carried through j. Step(a, b, p) is one of the ways to compute
+// double(a / b * p).
+template <class Num, class Step>
+void lagrange_steps(benchmark::State& state, Step step) {
+  constexpr int n = 40, m = 8;
+  std::vector<double> t(n + 1);
+  for (int i = 0; i <= n; ++i) t[i] = x1(i, n);
+  std::vector<Num> a((n + 1) * m);
+  for (int j = 0; j <= n; ++j) {
+    for (int k = 0; k < m; ++k) a[j * m + k] = Num(y(101 + 37 * k)) - Num(t[j]);
+  }
+  for (auto _ : state) {
+    for (int i = 0; i <= n; ++i) {
+      double p[m];
+      for (int k = 0; k < m; ++k) p[k] = f(t[i]);
+      for (int j = 0; j <= n; ++j) {
+        if (j == i) continue;
+        const Num b = Num(t[i]) - Num(t[j]);
+        for (int k = 0; k < m; ++k) p[k] = step(a[j * m + k], b, p[k]);
+      }
+      benchmark::DoNotOptimize(p);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * (n + 1) * n * m);
+}
+
+// The build's own step (the x87 unit's expression in the reference build,
+// the pairs of doubles in the software build).
+void BM_StepBuild(benchmark::State& state) {
+  set_arith_mode();
+  lagrange_steps<extended>(state,
+                           [](extended a, extended b, double p) { return div_mul_to_double(a, b, p); });
+}
+BENCHMARK(BM_StepBuild);
+
+// The software type's expression, two operations and a rounding.
+void BM_StepSoftExpression(benchmark::State& state) {
+  lagrange_steps<soft::Extended>(state, [](soft::Extended a, soft::Extended b, double p) {
+    return static_cast<double>(a / b * soft::Extended(p));
+  });
+}
+BENCHMARK(BM_StepSoftExpression);
+
+// The pairs of doubles, in any build.
+void BM_StepPairs(benchmark::State& state) {
+  lagrange_steps<soft::Extended>(state, [](soft::Extended a, soft::Extended b, double p) {
+    return soft::div_mul_to_double_fast(a, b, p);
+  });
+}
+BENCHMARK(BM_StepPairs);
 
 // One maximum: `samples` evaluations of the interpolant on n + 1 nodes.
 void BM_MAX1(benchmark::State& state) {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "common/arith.h"
+#include "common/div_mul.h"
 #include "common/tests/support.h"
 #include "interpolation/problem.h"
 
@@ -204,6 +207,61 @@ TEST(InterpMax, ProgramMaximaAtEveryThreadCount) {
       EXPECT_EQ(max2[j], MAX2(intervals[j])) << setting << ", n = " << intervals[j];
     }
   });
+}
+
+// Every step the program takes, (y(s) - t[j]) / (t[i] - t[j]) times the
+// running product, by the software type's pairs of doubles against the
+// defining expression (the x87 unit's, where there is one), for both
+// families and every n; then the same quotients times random doubles.
+TEST(InterpLagrange, EveryStepOfTheProgramByPairsOfDoubles) {
+  using soft::Extended;
+  const auto reference = [](Extended a, Extended b, double p) {
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+    // a and b are differences of doubles in [-5, 5]: finite, and zero only
+    // where a node is a sample point.
+    const auto hw = [](Extended v) {
+      const long double m =
+          v.is_zero() ? 0.0L : std::ldexp(static_cast<long double>(v.significand()), v.exponent() - 63);
+      return v.sign() ? -m : m;
+    };
+    volatile long double ha = hw(a), hb = hw(b);
+    return static_cast<double>(ha / hb * p);
+#else
+    return static_cast<double>(a / b * Extended(p));
+#endif
+  };
+  std::uint64_t seed = 0x9E3779B97F4A7C15u;
+  const auto random_double = [&seed] {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return std::ldexp(static_cast<double>(static_cast<std::int64_t>(seed >> 11)) - 0x1p52,
+                      -52 - static_cast<int>(seed & 63));
+  };
+  long steps = 0, bad = 0;
+  for (NodeFn xk : {x1, x2}) {
+    for (int n : intervals) {
+      std::vector<double> t(static_cast<std::size_t>(n + 1));
+      for (int i = 0; i <= n; ++i) t[static_cast<std::size_t>(i)] = xk(i, n);
+      for (int k = 0; k < samples; ++k) {
+        const double x = y(k);
+        for (int i = 0; i <= n; ++i) {
+          const double ti = t[static_cast<std::size_t>(i)];
+          double p = f(ti);
+          for (int j = 0; j <= n; ++j) {
+            if (j == i) continue;
+            const double tj = t[static_cast<std::size_t>(j)];
+            const Extended a = Extended(x) - Extended(tj), b = Extended(ti) - Extended(tj);
+            const double want = reference(a, b, p), q = random_double();
+            bad += soft::div_mul_to_double_fast(a, b, p) != want;
+            bad += soft::div_mul_to_double_fast(a, b, q) != reference(a, b, q);
+            ASSERT_EQ(bad, 0) << x << " - " << tj << " / " << ti << " - " << tj << ", n = " << n;
+            p = want;
+            ++steps;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(steps, 2L * samples * (5 * 6 + 10 * 11 + 20 * 21 + 40 * 41));
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+// div_mul_to_double's fast path (pairs of doubles) against the defining
+// expression a / b * p, rounded to 64 bits twice and then to double: by the
+// x87 unit where there is one, else by soft::Extended itself. The operands
+// aim at each hand-over to the software type: quotients near a halfway
+// point of the 64-bit grid, near the edges of a binade, exact quotients
+// whose product with p is a tie of the rounding to double, the ends of the
+// exponent range the pairs take, zeros, infinities and NaNs.
+//
+// NUMERIC_DIFF_CASES sets the number of random cases (10^7 by default).
+#include "common/div_mul.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/tests/result_class.h"
+
+namespace {
+
+using namespace result_class;
+
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+constexpr bool x87_reference = true;
+
+long double to_hw(Extended v) {
+  if (v.is_nan()) return NAN;
+  const long double m = v.is_inf() ? HUGE_VALL
+                        : v.is_zero()
+                            ? 0.0L
+                            : std::ldexp(static_cast<long double>(v.significand()), v.exponent() - 63);
+  return v.sign() ? -m : m;
+}
+
+double reference(Extended a, Extended b, double p) {
+  volatile long double ha = to_hw(a), hb = to_hw(b);
+  return static_cast<double>(ha / hb * p);
+}
+#else
+constexpr bool x87_reference = false;
+
+double reference(Extended a, Extended b, double p) { return static_cast<double>(a / b * Extended(p)); }
+#endif
+
+long cases() {
+  const char* s = std::getenv("NUMERIC_DIFF_CASES");
+  return s ? std::atol(s) : NUMERIC_DIV_MUL_CASES;
+}
+
+// A NaN is a NaN, whatever its sign and payload.
+bool same_double(double s, double h) {
+  if (std::isnan(s) || std::isnan(h)) return std::isnan(s) && std::isnan(h);
+  return std::memcmp(&s, &h, sizeof s) == 0;
+}
+
+double random_double(Rng& r, int lo, int span) {
+  const double m = static_cast<double>(static_cast<std::int64_t>(random_sig(r) >> 11)) * 0x1p-52;
+  return std::ldexp(r.below(2) ? -m : m, lo + r.below(span));
+}
+
+struct Case {
+  Extended a, b;
+  double p;
+};
+
+// The exponents the fast path takes end at +-div_mul_emax: around both ends.
+int edge_exponent(Rng& r) {
+  const int e = soft::div_mul_emax - 2 + r.below(5);
+  return r.below(2) ? e : -e;
+}
+
+Case draw(Rng& r) {
+  const bool na = r.below(2), nb = r.below(2);
+  switch (r.below(8)) {
+    case 0: {  // random, exponents across the range the pairs take and past
+               // it, or over the doubles' whole range and beyond
+      const int lo = r.below(2) ? -330 : -1100, hi = r.below(2) ? -320 : -1080;
+      return {make(na, lo + r.below(-2 * lo + 1), random_sig(r)),
+              make(nb, lo + r.below(-2 * lo + 1), random_sig(r)), random_double(r, hi, -2 * hi + 1)};
+    }
+#ifdef __SIZEOF_INT128__
+    case 1: {  // the quotient within 1/b of a halfway point of the 64-bit grid
+      const Pair q = quotient_near_tie(r, 0, r.below(2));
+      const int e = -40 + r.below(80);
+      return {make(na, e, q.a.significand()), make(nb, e - r.below(2), q.b.significand()),
+              random_double(r, -40, 80)};
+    }
+#endif
+    case 2: {  // b a power of two: the quotient is a exactly; p a small odd
+               // integer makes the product's 64-bit rounding a tie at times,
+               // and a's low bits 0x400 make the rounding to double one
+      std::uint64_t sa = random_sig(r);
+      if (r.below(2)) sa = (sa & ~std::uint64_t{0x7FF}) | (0x3FF + r.below(3));
+      const double p =
+          std::ldexp(static_cast<double>(r.below(2) ? 1 : 2 * r.below(2048) + 1), -20 + r.below(40));
+      return {make(na, -60 + r.below(120), sa), make(nb, -60 + r.below(120), std::uint64_t{1} << 63),
+              r.below(2) ? -p : p};
+    }
+    case 3: {  // a/b within a few 64-bit units of 1 or 2^-1, on either
+               // side: q1 on a binade's edge, where the grid changes
+      const std::uint64_t sb = random_sig(r);
+      // or so far that q1 may fall on the other side (the quotient's
+      // rounding error shows in the product's only then, at times)
+      const int dist = r.below(2) ? 16 : 4096;
+      const int d = r.below(2) ? 1 + r.below(dist) : -1 - r.below(dist);
+      std::uint64_t sa = sb + static_cast<std::uint64_t>(d);  // modulo 2^64
+      if ((d > 0 && sa < sb) || (d < 0 && sa >> 63 == 0)) sa = sb;
+      const int e = -50 + r.below(100);
+      return {make(na, e, sa), make(nb, e - r.below(2), sb), random_double(r, -60, 120)};
+    }
+    case 4: {  // a few bits each: exact quotients and products
+      const std::uint64_t sa = (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(r.below(1 << 12)) << 51;
+      const std::uint64_t sb = (std::uint64_t{1} << 63) | static_cast<std::uint64_t>(r.below(8)) << 60;
+      const double p = std::ldexp(static_cast<double>(1 + r.below(1 << 20)), -r.below(60));
+      return {make(na, -20 + r.below(40), sa), make(nb, -20 + r.below(40), sb), r.below(2) ? -p : p};
+    }
+    case 5: {  // p at the ends of the range the pairs take, and the specials
+      constexpr double specials[] = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, NAN, DBL_MAX, DBL_MIN, DBL_TRUE_MIN};
+      double p = r.below(4) == 0 ? specials[r.below(8)]
+                                 : std::ldexp(random_double(r, 0, 1), edge_exponent(r) + r.below(2));
+      if (r.below(2)) p = -p;
+      return {make(na, -20 + r.below(40), random_sig(r)), make(nb, -20 + r.below(40), random_sig(r)), p};
+    }
+    case 6:  // a and b at the ends of the range: the quotient and the
+             // product at the ends of theirs
+      return {make(na, edge_exponent(r), random_sig(r)), make(nb, edge_exponent(r), random_sig(r)),
+              random_double(r, -300, 601)};
+    default: {  // zeros, infinities, NaNs, and values far outside the range
+      const Extended specials[] = {Extended(0.0),
+                                   Extended(-0.0),
+                                   Extended(HUGE_VAL),
+                                   Extended(NAN),
+                                   make(false, 9000, random_sig(r)),
+                                   make(true, -9000, random_sig(r)),
+                                   make(false, 1, random_sig(r))};
+      constexpr double ps[] = {0.0, -0.0, HUGE_VAL, -HUGE_VAL, NAN};
+      return {specials[r.below(7)], specials[r.below(7)],
+              r.below(2) ? random_double(r, -10, 20) : ps[r.below(5)]};
+    }
+  }
+}
+
+std::string show(const Case& c, double got, double want) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "%c%016llx*2^%d / %c%016llx*2^%d * %a: %a, want %a", c.a.sign() ? '-' : '+',
+                static_cast<unsigned long long>(c.a.significand()), c.a.exponent(), c.b.sign() ? '-' : '+',
+                static_cast<unsigned long long>(c.b.significand()), c.b.exponent(), c.p, got, want);
+  return buf;
+}
+
+TEST(DivMul, AgainstTheDefiningExpression) {
+  if (!x87_reference) std::puts("no x87 unit: the reference is soft::Extended's own expression");
+  Rng r{0xD1u};
+  const long n = cases();
+  long bad = 0;
+  std::string first;
+  for (long i = 0; i < n; ++i) {
+    const Case c = draw(r);
+    const double got = soft::div_mul_to_double_fast(c.a, c.b, c.p);
+    const double want = reference(c.a, c.b, c.p);
+    if (!same_double(got, want) && bad++ == 0) first = show(c, got, want);
+  }
+  EXPECT_EQ(bad, 0) << first;
+}
+
+// The batch form (the divisor prepared once, eight steps at a time in
+// stages): the same doubles as the expression one by one, for every count
+// up to three stages of eight and one more, the entries past the count
+// untouched.
+TEST(DivMul, BatchAsOneByOne) {
+  Rng r{0xBA7u};
+  constexpr int most = 25;
+  for (int i = 0; i < 100'000; ++i) {
+    const int m = i % (most + 1);
+    soft::Numerator a[most];
+    double p[most + 1], want[most];
+    const Extended b = draw(r).b;
+    for (int k = 0; k < m; ++k) {
+      const Case c = draw(r);
+      a[k] = c.a;
+      p[k] = c.p;
+      want[k] = reference(c.a, b, p[k]);
+    }
+    p[m] = 0.5;
+    soft::div_mul_to_double_fast(a, b, p, m);
+    for (int k = 0; k < m; ++k)
+      ASSERT_TRUE(same_double(p[k], want[k]))
+          << "m = " << m << ", k = " << k << ": " << show({a[k].a, b, p[k]}, p[k], want[k]);
+    ASSERT_EQ(p[m], 0.5) << m;
+  }
+}
+
+}  // namespace
