@@ -71,6 +71,22 @@ void BM_PsiTerms(benchmark::State& state) {
 }
 BENCHMARK(BM_PsiTerms)->Unit(benchmark::kMillisecond);
 
+// BM_PsiTerms as the program computes each term: the fused quotient of
+// the pairs 1/k and k + x, rounded to double.
+void BM_PsiFusedTerms(benchmark::State& state) {
+  set_arith_mode();
+  for (auto _ : state) {
+    for (int k = 1; k <= 999999; ++k) {
+      const extended_pair r = reciprocal_ext(k);
+      for (double x : xs) {
+        double t = quotient_to_double(r, sum_ext(k, x));
+        benchmark::DoNotOptimize(t);
+      }
+    }
+  }
+}
+BENCHMARK(BM_PsiFusedTerms)->Unit(benchmark::kMillisecond);
+
 // For comparison: one loop per x calling pk, with its own reciprocal test.
 void BM_PsiTermByTerm(benchmark::State& state) {
   set_arith_mode();
