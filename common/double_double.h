@@ -123,32 +123,28 @@ inline ExtendedPair to_pair(Extended v) {
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) & 0x7FF0000000000000u);
 }
 
-// True when s is a double with exponent in [lo, hi] (so neither zero,
-// subnormal, infinite nor NaN): one unsigned compare.
-[[gnu::always_inline]] inline bool exponent_within(double s, int lo, int hi) {
-  const unsigned be = static_cast<unsigned>(std::bit_cast<std::uint64_t>(s) >> 52) & 0x7FF;
-  return be - static_cast<unsigned>(lo + 1023) <= static_cast<unsigned>(hi - lo);
+// Both a and b with exponents in [lo, hi]: one test of both, not two branches.
+[[gnu::always_inline]] inline bool exponents_within(double a, double b, int lo, int hi) {
+  const unsigned ea = static_cast<unsigned>(std::bit_cast<std::uint64_t>(a) >> 52) & 0x7FF;
+  const unsigned eb = static_cast<unsigned>(std::bit_cast<std::uint64_t>(b) >> 52) & 0x7FF;
+  const unsigned base = static_cast<unsigned>(lo + 1023), span = static_cast<unsigned>(hi - lo);
+  return (ea - base <= span) & (eb - base <= span);
 }
 
-// For s + e exact, s = RN(s + e) with exponent in [-900, 1000]: e rounded to
-// the 64-bit grid of s's binade (units of 2^-63 of binade(s)), ties to even;
-// then s + that is s + e rounded to 64 bits, provided s + e lies in s's
-// binade, which grid_fits() tells. Adding 1.5 * 2^52 units rounds e to a
-// whole unit in one hardware rounding (|e| is at most 2^10 units, far below
-// 2^51), and the subtraction is exact; s is an even number of units, so the
-// parity the tie goes to is that of the whole significand.
+// For s + e exact, s = RN(s + e) with exponent in [-959, 1022] (or s and
+// e zero): e rounded to the 64-bit grid of s + e, ties to even, so that s +
+// that is s + e rounded to 64 bits. The grid is 2^-63 of binade(s), or half
+// that where s is a power of two and e of the other sign (s + e then lies
+// in the binade below): a select on the exponent's bits, not a branch.
+// Adding 1.5 * 2^52 units rounds e to a whole unit in one hardware rounding
+// (|e| is at most 2^11 units, far below 2^51), and the subtraction is
+// exact; s is an even number of units, so the parity the tie goes to is
+// that of the whole significand.
 [[gnu::always_inline]] inline double low_on_grid(double s, double e) {
-  const double c = binade(s) * 0x1.8p-11;
+  const std::uint64_t u = std::bit_cast<std::uint64_t>(s), v = std::bit_cast<std::uint64_t>(e);
+  const std::uint64_t below = ((u << 12) == 0) & ((u ^ v) >> 63) & ((v << 1) != 0);
+  const double c = std::bit_cast<double>((u & 0x7FF0000000000000u) - (below << 52)) * 0x1.8p-11;
   return (e + c) - c;
-}
-
-// True when low_on_grid(s, e) gives the 64-bit rounding of s + e: s within
-// the exponent range it takes, and s + e not below a power of two s (where
-// the grid is finer by half).
-[[gnu::always_inline]] inline bool grid_fits(double s, double e) {
-  const std::uint64_t u = std::bit_cast<std::uint64_t>(s);
-  const bool power_of_two = (u << 12) == 0, below = ((u ^ std::bit_cast<std::uint64_t>(e)) >> 63) & (e != 0);
-  return exponent_within(s, -900, 1000) & !(power_of_two & below);
 }
 
 // The exact path of reciprocal_pair().
@@ -191,16 +187,14 @@ inline ExtendedPair to_pair(Extended v) {
 
 // Exactly Extended(a) + Extended(b) as a pair, for finite doubles a and b
 // whose sum is zero or lies in magnitude within [2^-959, 2^1023): two-sum,
-// then its error rounded to the 64-bit grid. The exact path takes sums
-// outside [2^-900, 2^1001), those just below a power of two and the case
-// of excess precision.
+// then its error rounded to the 64-bit grid, over the whole of that range.
 [[gnu::always_inline]] inline ExtendedPair sum_pair(double a, double b) {
   if constexpr (exact_doubles) {
     const DD t = two_sum(a, b);
-    if (grid_fits(t.hi, t.lo)) [[likely]]
-      return {t.hi, low_on_grid(t.hi, t.lo)};
+    return {t.hi, low_on_grid(t.hi, t.lo)};
+  } else {
+    return sum_pair_exactly(a, b);
   }
-  return sum_pair_exactly(a, b);
 }
 
 // The exact path of divide_to_double().
@@ -229,7 +223,7 @@ inline ExtendedPair to_pair(Extended v) {
 // elsewhere the exact path decides.
 [[gnu::always_inline]] inline double divide_to_double(ExtendedPair a, ExtendedPair b) {
   if constexpr (exact_doubles) {
-    if (exponent_within(a.hi, -400, 400) & exponent_within(b.hi, -400, 400)) [[likely]] {
+    if (exponents_within(a.hi, b.hi, -400, 400)) [[likely]] {
       const double inv = 1 / b.hi;
       const double q1 = top26(a.hi * inv);
       const double bh = top26(b.hi), bl = b.hi - bh;

@@ -163,9 +163,9 @@ std::pair<double, double> sum_operands(Rng& r) {
       b = random_double(r, e - 63 - c + bits - 1 - r.below(12), bits);
       break;
     }
-    case 2:  // just below a power of two, from either side
+    case 2:  // a power of two and a little: just below it (mostly), or above
       a = std::ldexp(r.below(2) ? 1.0 : -1.0, e);
-      b = -std::copysign(random_double(r, e - 54 - r.below(20), 1 + r.below(53)), a);
+      b = (r.below(4) ? -1 : 1) * std::copysign(random_double(r, e - 54 - r.below(20), 1 + r.below(53)), a);
       break;
     case 3:  // cancellation, to zero at times
       b = r.below(4) == 0 ? -a : -a * (1 + std::ldexp(static_cast<double>(r.below(1 << 20)), -52));
