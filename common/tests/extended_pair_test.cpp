@@ -48,7 +48,6 @@ long cases() {
 // one, in soft::Extended elsewhere. Ref holds a value of the format.
 #if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
 using Ref = long double;
-constexpr bool hardware = true;
 Ref ref(double d) { return d; }
 // 64-bit precision, rounding to nearest (the control word of Windows
 // rounds to 53 bits).
@@ -60,7 +59,6 @@ void set_x87() {
 }
 #else
 using Ref = Extended;
-constexpr bool hardware = false;
 Ref ref(double d) { return Extended(d); }
 void set_x87() {}
 #endif
