@@ -53,7 +53,8 @@ inline double sum_to_double(double a, double b) {
 // An extended value as the fused operations below take and give it: in the
 // software build the exact pair of doubles hi + lo of the 64-bit value, so
 // that 1/k, k + x and their quotient never pack or unpack a soft::Extended;
-// elsewhere the extended value itself. Compares with an extended value.
+// elsewhere the extended value itself. `p > v` compares it with an
+// extended value v, exactly.
 #if NUMERIC_SOFT_EXTENDED
 #include "common/double_double.h"
 using extended_pair = soft::ExtendedPair;
