@@ -135,15 +135,18 @@ inline ExtendedPair to_pair(Extended v) {
 // e zero): e rounded to the 64-bit grid of s + e, ties to even, so that s +
 // that is s + e rounded to 64 bits. The grid is 2^-63 of binade(s), or half
 // that where s is a power of two and e of the other sign (s + e then lies
-// in the binade below): a select on the exponent's bits, not a branch.
+// in the binade below; a zero e rounds to zero on either grid): a select on
+// the exponent's bits, not a branch.
 // Adding 1.5 * 2^52 units rounds e to a whole unit in one hardware rounding
 // (|e| is at most 2^11 units, far below 2^51), and the subtraction is
 // exact; s is an even number of units, so the parity the tie goes to is
 // that of the whole significand.
 [[gnu::always_inline]] inline double low_on_grid(double s, double e) {
   const std::uint64_t u = std::bit_cast<std::uint64_t>(s), v = std::bit_cast<std::uint64_t>(e);
-  const std::uint64_t below = ((u << 12) == 0) & ((u ^ v) >> 63) & ((v << 1) != 0);
-  const double c = std::bit_cast<double>((u & 0x7FF0000000000000u) - (below << 52)) * 0x1.8p-11;
+  const std::uint64_t below = ((u << 12) == 0) & ((u ^ v) >> 63);
+  // The halving on the constant, so that a zero s (binade 0) keeps c = 0.
+  const double half = std::bit_cast<double>(std::bit_cast<std::uint64_t>(0x1.8p-11) - (below << 52));
+  const double c = binade(s) * half;
   return (e + c) - c;
 }
 
