@@ -111,6 +111,52 @@ inline void div_mul_to_double(const div_mul_numerator* a, extended b, double* p,
 #endif
 }
 
+// ---------------------------------------------------------------------------
+// A quotient of 64-bit values rounded to double, and the values it takes
+
+// An extended value as the fused operations below take and give it: in the
+// software build the exact pair of doubles hi + lo of the 64-bit value, so
+// that 1/k, k + x and their quotient never pack or unpack a soft::Extended;
+// elsewhere the extended value itself. `p > v` compares it with an
+// extended value v, exactly.
+#if NUMERIC_SOFT_EXTENDED
+using extended_pair = soft::ExtendedPair;
+#else
+using extended_pair = extended;
+#endif
+
+// 1/k with the 64-bit significand: exactly EXT(1.0) / k, for k nonzero.
+// The software build's fast path takes 1 <= k < 2^20.
+inline extended_pair reciprocal_ext(int k) {
+#if NUMERIC_SOFT_EXTENDED
+  return soft::reciprocal_pair(k);
+#else
+  return EXT(1.0) / k;
+#endif
+}
+
+// a + b with the 64-bit significand: exactly extended(a) + extended(b), for
+// a sum that is zero or within [2^-959, 2^1023) in magnitude.
+inline extended_pair sum_ext(double a, double b) {
+#if NUMERIC_SOFT_EXTENDED
+  return soft::sum_pair(a, b);
+#else
+  return extended(a) + extended(b);
+#endif
+}
+
+// The quotient of a and b rounded to 64 bits, then to double: exactly
+// to_double(a / b). The software build takes one hardware division and
+// exact double arithmetic where that decides the double, its own division
+// elsewhere.
+inline double quotient_to_double(extended_pair a, extended_pair b) {
+#if NUMERIC_SOFT_EXTENDED
+  return soft::divide_to_double(a, b);
+#else
+  return to_double(a / b);
+#endif
+}
+
 // The square root of x, rounded once to double (IEEE 754's sqrt) on every
 // build. Where double arithmetic itself runs on the x87 unit (32-bit x86
 // without SSE2), fsqrt would round to 64 bits and the store again to 53.

@@ -16,7 +16,7 @@ constexpr extended threshold = EXT(1e-6);
 
 // The term from its reciprocal r = 1/k: both partial results keep the
 // 64-bit significand; only the quotient is rounded.
-inline double term(extended r, int k, double x) { return to_double(r / (k + extended(x))); }
+inline double term(extended_pair r, int k, double x) { return quotient_to_double(r, sum_ext(k, x)); }
 
 // The sums for xs into s; returns the number of terms of each. One sum is
 // a single chain of additions, each rounded to 64 bits and then to double
@@ -32,12 +32,12 @@ int psi_group(std::span<const double> xs, std::span<double> s) {
   if (n == 1) {
     const double x = xs[0];
     double t = 0;
-    for (extended r; (r = EXT(1.0) / k) > threshold; ++k) t = sum_to_double(t, term(r, k, x));
+    for (extended_pair r; (r = reciprocal_ext(k)) > threshold; ++k) t = sum_to_double(t, term(r, k, x));
     s[0] = t;
     return k - 1;
   }
   for (int i = 0; i < n; ++i) s[i] = 0;
-  for (extended r; (r = EXT(1.0) / k) > threshold; ++k) {
+  for (extended_pair r; (r = reciprocal_ext(k)) > threshold; ++k) {
     for (int i = 0; i < n; ++i) s[i] = sum_to_double(s[i], term(r, k, xs[i]));
   }
   return k - 1;
@@ -45,7 +45,7 @@ int psi_group(std::span<const double> xs, std::span<double> s) {
 
 }  // namespace
 
-double pk(int k, double x) { return term(EXT(1.0) / k, k, x); }
+double pk(int k, double x) { return term(reciprocal_ext(k), k, x); }
 
 double psi_sum(double x) {
   double s;

@@ -71,6 +71,37 @@ void BM_PsiTerms(benchmark::State& state) {
 }
 BENCHMARK(BM_PsiTerms)->Unit(benchmark::kMillisecond);
 
+// BM_PsiTerms as the program computes each term: the fused quotient of
+// the pairs 1/k and k + x, rounded to double.
+void BM_PsiFusedTerms(benchmark::State& state) {
+  set_arith_mode();
+  for (auto _ : state) {
+    for (int k = 1; k <= 999999; ++k) {
+      const extended_pair r = reciprocal_ext(k);
+      for (double x : xs) {
+        double t = quotient_to_double(r, sum_ext(k, x));
+        benchmark::DoNotOptimize(t);
+      }
+    }
+  }
+}
+BENCHMARK(BM_PsiFusedTerms)->Unit(benchmark::kMillisecond);
+
+// The floor of BM_PsiGroup/7 on this machine: the same loop with every
+// operation in double, one hardware division for 1/k and one per term, the
+// sums plain double additions. No exact arithmetic takes fewer steps.
+void BM_PsiDoubleFloor(benchmark::State& state) {
+  for (auto _ : state) {
+    double s[7] = {};
+    for (int k = 1; k <= 999999; ++k) {
+      const double r = 1.0 / k;
+      for (int i = 0; i < 7; ++i) s[i] += r / (k + xs[i]);
+    }
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_PsiDoubleFloor)->Unit(benchmark::kMillisecond);
+
 // For comparison: one loop per x calling pk, with its own reciprocal test.
 void BM_PsiTermByTerm(benchmark::State& state) {
   set_arith_mode();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -49,6 +50,46 @@ TEST(Pk, QuotientOfReciprocal) {
       long double exact = 1.0L / (static_cast<long double>(k) * (k + static_cast<long double>(x)));
       EXPECT_NEAR(pk(k, x), static_cast<double>(exact), std::ldexp(static_cast<double>(exact), -52));
     }
+  }
+}
+
+// The term of every (k, x) the program adds, against its defining
+// expression: (1/k)/(k + x), both parts and the quotient rounded to 64
+// bits, the quotient then to double; on the x87 unit where there is one,
+// in `extended` elsewhere. Under an emulator every seventh k.
+TEST(Pk, EveryTermOfTheProgram) {
+  set_arith_mode();
+#if NUMERIC_TESTS_EMULATED
+  const int step = 7;
+#else
+  const int step = 1;
+#endif
+  long bad = 0;
+  int first_k = 0;
+  double first_x = 0;
+  for (double x : xs) {
+    for (int k = 1; k <= 999999; k += step) {
+      double want;
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+      if (exact_arith) {
+        volatile long double kk = k;
+        want = static_cast<double>((1.0L / kk) / (kk + static_cast<long double>(x)));
+      } else
+#endif
+      {
+        want = to_double((EXT(1.0) / k) / (k + extended(x)));
+      }
+      if (pk(k, x) != want && bad++ == 0) first_k = k, first_x = x;
+    }
+  }
+  EXPECT_EQ(bad, 0) << "first at k = " << first_k << ", x = " << first_x;
+}
+
+// The stopping test on the 64-bit 1/k, beside the last term and beyond.
+TEST(Pk, ReciprocalAgainstTheThreshold) {
+  for (int k = 999990; k <= 1000010; ++k) {
+    EXPECT_EQ(reciprocal_ext(k) > EXT(1e-6), EXT(1.0) / k > EXT(1e-6)) << k;
+    EXPECT_EQ(reciprocal_ext(k) > EXT(1e-6), k < 1000000) << k;
   }
 }
 
