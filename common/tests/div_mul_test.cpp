@@ -6,7 +6,8 @@
 // whose product with p is a tie of the rounding to double, the ends of the
 // exponent range the pairs take, zeros, infinities and NaNs.
 //
-// NUMERIC_DIFF_CASES sets the number of random cases (10^7 by default).
+// NUMERIC_DIFF_CASES sets the number of random cases (by default the
+// build's NUMERIC_FUSED_CASES: 10^7 in the reference build).
 #include "common/div_mul.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ double reference(Extended a, Extended b, double p) { return static_cast<double>(
 
 long cases() {
   const char* s = std::getenv("NUMERIC_DIFF_CASES");
-  return s ? std::atol(s) : NUMERIC_DIV_MUL_CASES;
+  return s ? std::atol(s) : NUMERIC_FUSED_CASES;
 }
 
 // A NaN is a NaN, whatever its sign and payload.

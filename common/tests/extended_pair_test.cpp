@@ -6,8 +6,8 @@
 // both roundings, exact ties, exact quotients, sums just below a power of
 // two, cancellation, and the ends of the exponent ranges.
 //
-// NUMERIC_DIFF_CASES sets the number of random cases per operation (10^7 by
-// default, 10^6 under an emulator or the sanitizers).
+// NUMERIC_DIFF_CASES sets the number of random cases per operation (by
+// default the build's NUMERIC_FUSED_CASES: 10^7 in the reference build).
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -21,15 +21,6 @@
 #include "common/double_double.h"
 #include "common/tests/result_class.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define NUMERIC_PAIR_FEWER_CASES 1
-#endif
-#endif
-#if NUMERIC_TESTS_EMULATED || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define NUMERIC_PAIR_FEWER_CASES 1
-#endif
-
 namespace {
 
 using namespace result_class;
@@ -37,11 +28,7 @@ using soft::ExtendedPair;
 
 long cases() {
   const char* s = std::getenv("NUMERIC_DIFF_CASES");
-#if NUMERIC_PAIR_FEWER_CASES
-  return s ? std::atol(s) : 1'000'000;
-#else
-  return s ? std::atol(s) : 10'000'000;
-#endif
+  return s ? std::atol(s) : NUMERIC_FUSED_CASES;
 }
 
 // The reference: the defining expression on the x87 unit where there is

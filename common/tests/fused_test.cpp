@@ -7,8 +7,8 @@
 // products by small whole numbers), cancellation, binade edges, the ends of
 // the exponent ranges, long factors, zeros, infinities and NaNs.
 //
-// NUMERIC_DIFF_CASES sets the number of random cases of each (10^7 by
-// default, 2 * 10^5 under an emulator).
+// NUMERIC_DIFF_CASES sets the number of random cases of each (by default
+// the build's NUMERIC_FUSED_CASES: 10^7 in the reference build).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -33,11 +33,7 @@ using result_class::Rng;
 
 long cases() {
   const char* s = std::getenv("NUMERIC_DIFF_CASES");
-#if NUMERIC_TESTS_EMULATED
-  return s ? std::atol(s) : 200'000;
-#else
-  return s ? std::atol(s) : 10'000'000;
-#endif
+  return s ? std::atol(s) : NUMERIC_FUSED_CASES;
 }
 
 // The definitions: the x87 unit at 64-bit precision, or the software type.
