@@ -106,6 +106,15 @@ bool same_double(double a, double b) {
   return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// The same 64-bit value held the same way.
+bool same_pair(extended_pair a, extended_pair b) {
+#if NUMERIC_SOFT_EXTENDED
+  return same_double(a.hi, b.hi) && same_double(a.lo, b.lo);
+#else
+  return a == b;
+#endif
+}
+
 // The entries of one block against the definition and against the fused
 // operations one by one; the count of mismatches, the first one reported.
 long check_block(int k, const double* x, int n) {
@@ -114,12 +123,7 @@ long check_block(int k, const double* x, int n) {
   reciprocal_quotients(k, x, n, r, t);
   long bad = 0;
   for (int j = 0; j < quotient_block; ++j) {
-    const extended_pair want_r = reciprocal_ext(k + j);
-    if (!(extended(r[j].hi) == extended(want_r.hi) && r[j].lo == want_r.lo)) {
-#if NUMERIC_SOFT_EXTENDED
-      if (bad++ == 0) ADD_FAILURE() << "1/k at k = " << k + j;
-#endif
-    }
+    if (!same_pair(r[j], reciprocal_ext(k + j)) && bad++ == 0) ADD_FAILURE() << "1/k at k = " << k + j;
     for (int i = 0; i < n; ++i) {
       const double want = term_by_definition(k + j, x[i]);
       // sum_ext takes sums below 2^1023 in magnitude only.
