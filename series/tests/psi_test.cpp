@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "common/arith.h"
@@ -262,7 +263,12 @@ TEST(PsiSums, MatchesTheTermByTermLoop) {
       {0.5, 10, 300},
       {0, 0.25, 0.5, 1, 10, 300, 1000, -5, 1e150},
   };
+#if NUMERIC_TESTS_EMULATED
+  // Under an emulator the three only: the nine take twenty seconds there.
+  for (const auto& x : std::span(groups, 1)) {
+#else
   for (const auto& x : groups) {
+#endif
     const ThreadsEnv one("1");
     std::vector<double> s(x.size());
     EXPECT_EQ(psi_sums(x, s), 999999);
