@@ -175,3 +175,30 @@ inline constexpr bool exact_arith = !NUMERIC_PLAIN_DOUBLE;
 
 // True when `extended` is the x87 unit's long double.
 inline constexpr bool x87_arith = !NUMERIC_PLAIN_DOUBLE && !NUMERIC_SOFT_EXTENDED;
+
+// The terms (1/k)/(k + x) of a block of consecutive k, for several x at
+// once: in the software build in stages over arrays (common/quotient_block.h),
+// so that the terms of a block overlap; elsewhere the expressions one by one.
+#if NUMERIC_SOFT_EXTENDED
+#include "common/quotient_block.h"
+inline constexpr int quotient_block = soft::quotient_block;
+inline constexpr int quotient_block_xs = soft::quotient_block_xs;
+#else
+inline constexpr int quotient_block = 16;
+inline constexpr int quotient_block_xs = 8;
+#endif
+
+// For j < quotient_block and i < n (n at most quotient_block_xs), k >= 1:
+// r[j] is exactly reciprocal_ext(k + j), and t[i][j] exactly
+// to_double((EXT(1.0) / (k + j)) / ((k + j) + extended(xs[i]))).
+inline void reciprocal_quotients(int k, const double* xs, int n, extended_pair* r,
+                                 double (*t)[quotient_block]) {
+#if NUMERIC_SOFT_EXTENDED
+  soft::reciprocal_quotient_block(k, xs, n, r, t);
+#else
+  for (int j = 0; j < quotient_block; ++j) r[j] = EXT(1.0) / (k + j);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < quotient_block; ++j) t[i][j] = to_double(r[j] / ((k + j) + extended(xs[i])));
+  }
+#endif
+}

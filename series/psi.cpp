@@ -26,6 +26,32 @@ inline double term(extended_pair r, int k, double x) { return quotient_to_double
 int psi_group(std::span<const double> xs, std::span<double> s) {
   const int n = static_cast<int>(xs.size());
   int k = 1;
+#if NUMERIC_SOFT_EXTENDED
+  // The software build takes the terms a block of k at a time, up to eight
+  // x at once: the block's divisions do not wait on the sums, and its stages
+  // run in vector registers. Terms past the stop are computed and dropped.
+  for (int i0 = 0; i0 < n; i0 += quotient_block_xs) {
+    const int m = std::min(n - i0, quotient_block_xs);
+    for (int i = 0; i < m; ++i) s[i0 + i] = 0;
+    for (k = 1;; k += quotient_block) {
+      extended_pair r[quotient_block];
+      double t[quotient_block_xs][quotient_block];
+      reciprocal_quotients(k, xs.data() + i0, m, r, t);
+      int stop = 0;
+      while (stop < quotient_block && r[stop] > threshold) ++stop;
+      for (int i = 0; i < m; ++i) {
+        double sum = s[i0 + i];
+        for (int j = 0; j < stop; ++j) sum = sum_to_double(sum, t[i][j]);
+        s[i0 + i] = sum;
+      }
+      if (stop < quotient_block) {
+        k += stop;
+        break;
+      }
+    }
+  }
+  if (n > 0) return k - 1;
+#endif
   // One x alone, as each worker has with seven CPUs or more: its sum held in
   // a local, the whole program takes 0.98 of the time it takes with the
   // loop below (whole processes, medians of 2 x 100 paired runs, 15 CPUs).

@@ -87,6 +87,21 @@ void BM_PsiFusedTerms(benchmark::State& state) {
 }
 BENCHMARK(BM_PsiFusedTerms)->Unit(benchmark::kMillisecond);
 
+// BM_PsiFusedTerms as the program's loop takes the terms: a block of
+// sixteen k for the seven x at a time, in stages (reciprocal_quotients).
+void BM_PsiBlockTerms(benchmark::State& state) {
+  set_arith_mode();
+  for (auto _ : state) {
+    for (int k = 1; k <= 999999; k += quotient_block) {
+      extended_pair r[quotient_block];
+      double t[quotient_block_xs][quotient_block];
+      reciprocal_quotients(k, xs, 7, r, t);
+      benchmark::DoNotOptimize(t);
+    }
+  }
+}
+BENCHMARK(BM_PsiBlockTerms)->Unit(benchmark::kMillisecond);
+
 // The floor of BM_PsiGroup/7 on this machine: the same loop with every
 // operation in double, one hardware division for 1/k and one per term, the
 // sums plain double additions. No exact arithmetic takes fewer steps.

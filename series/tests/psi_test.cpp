@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <span>
+#include <vector>
 
 #include "common/arith.h"
 #include "common/tests/support.h"
@@ -85,6 +90,142 @@ TEST(Pk, EveryTermOfTheProgram) {
   EXPECT_EQ(bad, 0) << "first at k = " << first_k << ", x = " << first_x;
 }
 
+// (1/k)/(k + x) from its definition: on the x87 unit where there is one,
+// in `extended` elsewhere.
+double term_by_definition(int k, double x) {
+#if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
+  if (exact_arith) {
+    volatile long double kk = k;
+    return static_cast<double>((1.0L / kk) / (kk + static_cast<long double>(x)));
+  }
+#endif
+  return to_double((EXT(1.0) / k) / (k + extended(x)));
+}
+
+// One double against another bit for bit, any NaN equal to any NaN.
+bool same_double(double a, double b) {
+  return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The same 64-bit value held the same way.
+bool same_pair(extended_pair a, extended_pair b) {
+#if NUMERIC_SOFT_EXTENDED
+  return same_double(a.hi, b.hi) && same_double(a.lo, b.lo);
+#else
+  return a == b;
+#endif
+}
+
+// The entries of one block against the definition and against the fused
+// operations one by one; the count of mismatches, the first one reported.
+long check_block(int k, const double* x, int n) {
+  extended_pair r[quotient_block];
+  double t[quotient_block_xs][quotient_block];
+  reciprocal_quotients(k, x, n, r, t);
+  long bad = 0;
+  for (int j = 0; j < quotient_block; ++j) {
+    if (!same_pair(r[j], reciprocal_ext(k + j)) && bad++ == 0) ADD_FAILURE() << "1/k at k = " << k + j;
+    for (int i = 0; i < n; ++i) {
+      const double want = term_by_definition(k + j, x[i]);
+      // sum_ext takes sums below 2^1023 in magnitude only.
+      const bool in_range = std::fabs(k + j + x[i]) < 0x1p1023;
+      const double fused = in_range ? quotient_to_double(reciprocal_ext(k + j), sum_ext(k + j, x[i])) : want;
+      if (!(same_double(t[i][j], want) && same_double(t[i][j], fused)) && bad++ == 0) {
+        ADD_FAILURE() << "k = " << k + j << ", x = " << x[i] << ": " << t[i][j] << " against " << want
+                      << " and " << fused;
+      }
+    }
+  }
+  return bad;
+}
+
+// Every term of the program from the blocks the program takes (from k = 1,
+// sixteen at a time, all seven x in one call) and from blocks that start
+// elsewhere, against the definition and the fused operations one by one.
+// Under an emulator every seventh block.
+TEST(QuotientBlock, EveryTermOfTheProgram) {
+  set_arith_mode();
+#if NUMERIC_TESTS_EMULATED
+  const int step = 7 * quotient_block;
+#else
+  const int step = quotient_block;
+#endif
+  long bad = 0;
+  for (int k = 1; k <= 999999; k += step) bad += check_block(k, xs, 7);
+  // Starts that are not 1 modulo the block, and x in two calls.
+  for (int k = 2; k <= 999999; k += 97 * step) {
+    bad += check_block(k, xs, 3);
+    bad += check_block(k, xs + 3, 4);
+  }
+  EXPECT_EQ(bad, 0);
+}
+
+// Blocks in which some or all entries leave the fast path: a zero divisor
+// (x = -k), divisors beyond the exponents the pairs take, NaN and
+// infinite x, sums that cancel to a few bits; k where the block runs past
+// the reciprocals' fast range, or starts beyond it; eight x at once.
+TEST(QuotientBlock, EntriesOffTheFastPath) {
+  set_arith_mode();
+  const struct {
+    int k;
+    std::vector<double> x;
+  } cases[] = {
+      {1, {-5, -16, 0.5}},
+      {100, {-107, -100.5, -99.75, 1e150, -1e150}},
+      {1, {0x1p401, 0x1p400, 0x1p-1074, -0x1p-1074}},
+      {1000, {std::nan(""), INFINITY, -INFINITY, 1e308}},
+      {4096, {-4096 - 0x1p-30, -4100 + 0x1p-40, -4111 - 0x1p-20}},
+      {(1 << 20) - 20, {0, 0.5, 300, -(1 << 20) + 10.0}},
+      {(1 << 20) - 16, {0, 1, 1e-300}},
+      {1 << 25, {0, 1, -(1 << 25) - 3.0, 1e150}},
+      {1, {0, 0.25, 0.5, 1, 10, 300, 1000, -9}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(check_block(c.k, c.x.data(), static_cast<int>(c.x.size())), 0) << "block at k = " << c.k;
+  }
+}
+
+#if NUMERIC_SOFT_EXTENDED
+// The blocks' select form of the rounding of an error term to the 64-bit
+// grid against the bit form, on the hand-overs: s a power of two with e of
+// either sign (the grid halves below it), e at and beside the halfway
+// points of both grids, zeros and subnormals; then a sweep of e across
+// half a unit of s for s of every kind.
+TEST(QuotientBlock, GridSelectAsTheBits) {
+  long bad = 0;
+  auto check = [&](double s, double e) {
+    const double got = soft::low_on_grid_select(s, e), want = soft::low_on_grid(s, e);
+    if (std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(want) && bad++ == 0) {
+      ADD_FAILURE() << std::hexfloat << "s = " << s << ", e = " << e << ": " << got << " against " << want;
+    }
+  };
+  const double ss[] = {1, -1, 0x1p20, -0x1p-900, 1.5, -3.75, 0x1.fffffffffffffp0, 0, -0.0, 0x1p-1022};
+  for (double s0 : ss) {
+    // A unit of the 64-bit grid of s's binade (or of the smallest normal).
+    const double g = std::ldexp(1.0, std::max(std::ilogb(s0 == 0 ? 1.0 : s0), -1022) - 63);
+    for (double m : {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.5, 1023.5, 1024.0}) {
+      for (double sign : {1.0, -1.0}) {
+        check(s0, sign * m * g);
+        check(s0, std::nextafter(sign * m * g, 0.0));
+        check(s0, std::nextafter(sign * m * g, sign * INFINITY));
+      }
+    }
+  }
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  auto next = [&] { return state = state * 6364136223846793005u + 1442695040888963407u; };
+  for (int c = 0; c < 200000; ++c) {
+    const std::uint64_t u = next();
+    const int ex = static_cast<int>(u % 2000) - 959;
+    const double s0 =
+        std::ldexp((u >> 63) ? -1.0 : 1.0, ex) *
+        ((u >> 40) & 1 ? 1.0 : 1 + std::ldexp(1.0, -52) * static_cast<double>((u >> 11) & 0xFFFFF));
+    const double frac = static_cast<double>(next() >> 11) * 0x1p-53 - 0.5;  // in [-0.5, 0.5)
+    check(s0, frac * std::ldexp(1.0, ex - 52));
+  }
+  EXPECT_EQ(bad, 0);
+}
+#endif
+
 // The stopping test on the 64-bit 1/k, beside the last term and beyond.
 TEST(Pk, ReciprocalAgainstTheThreshold) {
   for (int k = 999990; k <= 1000010; ++k) {
@@ -114,16 +255,30 @@ TEST(PsiSums, TermCountAndFigures) {
 }
 
 TEST(PsiSums, MatchesTheTermByTermLoop) {
-  // The shared pass over k must give exactly what one loop per x gives.
-  const double x[3] = {0.5, 10, 300};
-  double s[3];
-  psi_sums(x, s);
-  for (int i = 0; i < 3; ++i) {
-    double t = 0;
-    int k = 1;
-    for (; EXT(1.0) / k > EXT(1e-6); ++k) t = to_double(t + extended(pk(k, x[i])));
-    EXPECT_EQ(k, 1000000);
-    EXPECT_EQ(s[i], t) << x[i];
+  // The shared pass over k must give exactly what one loop per x gives:
+  // three x, and on one worker nine (two passes of up to eight), among
+  // them x whose terms leave the fast path (a zero divisor at k = 5, every
+  // divisor beyond the pairs' exponents). The last block holds the stop.
+  const std::vector<double> groups[] = {
+      {0.5, 10, 300},
+      {0, 0.25, 0.5, 1, 10, 300, 1000, -5, 1e150},
+  };
+#if NUMERIC_TESTS_EMULATED
+  // Under an emulator the three only: the nine take twenty seconds there.
+  for (const auto& x : std::span(groups, 1)) {
+#else
+  for (const auto& x : groups) {
+#endif
+    const ThreadsEnv one("1");
+    std::vector<double> s(x.size());
+    EXPECT_EQ(psi_sums(x, s), 999999);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      double t = 0;
+      int k = 1;
+      for (; EXT(1.0) / k > EXT(1e-6); ++k) t = to_double(t + extended(pk(k, x[i])));
+      EXPECT_EQ(k, 1000000);
+      EXPECT_TRUE(same_double(s[i], t)) << x[i] << ": " << s[i] << " against " << t;
+    }
   }
 }
 
