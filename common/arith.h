@@ -14,6 +14,7 @@
 #if NUMERIC_SOFT_EXTENDED
 #include "common/div_mul.h"
 #include "common/double_double.h"
+#include "common/quotient_block.h"
 #include "common/soft_extended.h"
 using extended = soft::Extended;
 // A decimal constant with the 64-bit significand, rounded once from its exact
@@ -180,7 +181,6 @@ inline constexpr bool x87_arith = !NUMERIC_PLAIN_DOUBLE && !NUMERIC_SOFT_EXTENDE
 // once: in the software build in stages over arrays (common/quotient_block.h),
 // so that the terms of a block overlap; elsewhere the expressions one by one.
 #if NUMERIC_SOFT_EXTENDED
-#include "common/quotient_block.h"
 inline constexpr int quotient_block = soft::quotient_block;
 inline constexpr int quotient_block_xs = soft::quotient_block_xs;
 #else

@@ -31,6 +31,15 @@ long cases() {
   return s ? std::atol(s) : NUMERIC_FUSED_CASES;
 }
 
+// The failing cases of a test: how many, and the first one's description.
+struct Mismatches {
+  long count = 0;
+  std::string first;
+  void add(const std::string& what) {
+    if (count++ == 0) first = what;
+  }
+};
+
 // The reference: the defining expression on the x87 unit where there is
 // one, in soft::Extended elsewhere. Ref holds a value of the format.
 #if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
@@ -114,19 +123,18 @@ Extended near_halfway(Rng& r, int e) {
 TEST(ExtendedPair, ReciprocalOfEverySmallK) {
   set_x87();
   // Every k of the fast path, then its ends and beyond them (exact path).
-  long bad = 0;
-  std::string first;
+  Mismatches bad;
   auto check = [&](int k) {
     const ExtendedPair p = soft::reciprocal_pair(k);
     Ref v;
     const bool ok = exact_value(p, v) && v == Ref(1) / ref(k) && well_formed(p);
-    if (!ok && bad++ == 0) first = "1/" + std::to_string(k) + ": " + show(p);
+    if (!ok) bad.add("1/" + std::to_string(k) + ": " + show(p));
   };
   for (int k = 1; k < 1 << 20; ++k) check(k);
   for (int k :
        {-1, -3, -(1 << 20) + 1, 1 << 20, (1 << 20) + 1, 3 << 20, 1000000007, 2147483647, -2147483647 - 1})
     check(k);
-  EXPECT_EQ(bad, 0) << first;
+  EXPECT_EQ(bad.count, 0) << bad.first;
 }
 
 // Operands for sum_pair: sums that need no rounding, sums whose bits below
@@ -172,8 +180,7 @@ std::pair<double, double> sum_operands(Rng& r) {
 TEST(ExtendedPair, SumAgainstTheUnit) {
   set_x87();
   Rng r{0x5A11u};
-  long bad = 0;
-  std::string first;
+  Mismatches bad;
   const long n = cases();
   for (long i = 0; i < n; ++i) {
     const auto [a, b] = sum_operands(r);
@@ -185,13 +192,13 @@ TEST(ExtendedPair, SumAgainstTheUnit) {
     const Ref want = ref(a) + ref(b);
     const bool ok = exact_value(p, v) && v == want &&
                     std::signbit(p.hi) == std::signbit(static_cast<double>(want)) && well_formed(p);
-    if (!ok && bad++ == 0) {
+    if (!ok) {
       char buf[120];
       std::snprintf(buf, sizeof buf, "%a + %a: ", a, b);
-      first = buf + show(p);
+      bad.add(buf + show(p));
     }
   }
-  EXPECT_EQ(bad, 0) << first;
+  EXPECT_EQ(bad.count, 0) << bad.first;
 }
 
 // Named sums at the hand-overs, each against the reference.
@@ -265,8 +272,7 @@ bool same_double(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0
 TEST(ExtendedPair, QuotientAgainstTheUnit) {
   set_x87();
   Rng r{0xD1F1u};
-  long bad = 0;
-  std::string first;
+  Mismatches bad;
   const long n = cases();
   for (long i = 0; i < n; ++i) {
     const auto [a, b] = quotient_operands(r);
@@ -277,9 +283,9 @@ TEST(ExtendedPair, QuotientAgainstTheUnit) {
     }
     const double got = soft::divide_to_double(a, b);
     const double want = static_cast<double>(va / vb);
-    if (!same_double(got, want) && bad++ == 0) first = show(a) + " / " + show(b);
+    if (!same_double(got, want)) bad.add(show(a) + " / " + show(b));
   }
-  EXPECT_EQ(bad, 0) << first;
+  EXPECT_EQ(bad.count, 0) << bad.first;
 }
 
 // Named quotients at the hand-overs.
@@ -318,8 +324,7 @@ TEST(ExtendedPair, QuotientEdges) {
 TEST(ExtendedPair, GreaterAgainstTheUnit) {
   set_x87();
   Rng r{0xC0Bu};
-  long bad = 0;
-  std::string first;
+  Mismatches bad;
   const long n = cases() / 4;
   for (long i = 0; i < n; ++i) {
     const int e = r.below(8) == 0 ? (r.below(2) ? -905 + r.below(10) : 895 + r.below(10)) : r.below(121) - 60;
@@ -350,9 +355,9 @@ TEST(ExtendedPair, GreaterAgainstTheUnit) {
     // The reference: both values in the reference type.
     Ref rb;
     exact_value(soft::to_pair(b), rb);
-    if ((p > b) != (va > rb) && bad++ == 0) first = show(p);
+    if ((p > b) != (va > rb)) bad.add(show(p));
   }
-  EXPECT_EQ(bad, 0) << first;
+  EXPECT_EQ(bad.count, 0) << bad.first;
 }
 
 }  // namespace
