@@ -281,15 +281,24 @@ TEST(SOR, EveryRunStartsFromZero) {
   EXPECT_TRUE(s.untouched());
 }
 
+// Each run of iter_solve on its own, one after the other: the reference
+// for the runs side by side.
+struct AloneRuns {
+  std::vector<std::string> reports = std::vector<std::string>(factors + 1);
+  int counts[factors + 1] = {};
+  explicit AloneRuns(const System& s) {
+    reports[0] = capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); });
+    for (int k = 1; k <= factors; ++k) {
+      reports[k] = capture_stdout([&] { counts[k] = SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(k)); });
+    }
+  }
+};
+
 TEST(Runs, SameReportsAtEveryThreadCount) {
   System s;
-  // Each run on its own, one after the other, is the reference.
-  std::vector<std::string> want(factors + 1);
-  int want_counts[factors + 1] = {};
-  want[0] = capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); });
-  for (int k = 1; k <= factors; ++k) {
-    want[k] = capture_stdout([&] { want_counts[k] = SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(k)); });
-  }
+  const AloneRuns alone(s);
+  const std::vector<std::string>& want = alone.reports;
+  const int* want_counts = alone.counts;
   for_each_thread_setting([&](const std::string& setting) {
     int counts[factors + 1] = {};
     std::vector<std::string> reports;
@@ -303,6 +312,67 @@ TEST(Runs, SameReportsAtEveryThreadCount) {
     }
   });
   EXPECT_TRUE(s.untouched());
+}
+
+// Every plan, whatever the CPUs: the longest runs alone (from 4 workers),
+// the rest in lanes on up to 6 workers, give the same reports and counts.
+TEST(Runs, SameReportsInEveryPlan) {
+  System s;
+  const AloneRuns alone(s);
+  for (const int workers : {4, 6, 8, 10, 16}) {
+    int counts[factors + 1] = {};
+    std::vector<std::string> reports;
+    EXPECT_EQ(capture_stdout(
+                  [&] { reports = GS_and_SOR_runs(s.A, s.b, s.x0, 9, eps, N, counts, sor_lanes, workers); }),
+              "")
+        << workers << " workers";
+    ASSERT_EQ(reports.size(), alone.reports.size());
+    for (int k = 0; k <= factors; ++k) {
+      EXPECT_EQ(reports[k], alone.reports[k]) << workers << " workers, run " << k;
+      EXPECT_EQ(counts[k], alone.counts[k]) << workers << " workers, run " << k;
+    }
+  }
+}
+
+// The plan at each worker count: how many of the longest runs go alone,
+// how many workers share the rest in lanes, and the start order.
+TEST(RunPlan, ByWorkers) {
+  const struct Case {
+    int workers, count;
+    int alone, dealt;
+    std::vector<int> first;  // the start order's first tasks
+  } cases[] = {
+      // Up to 3 workers all of them run lanes, from both ends inwards.
+      {1, 100, 0, 1, {1, 99, 2, 98}},
+      {2, 100, 0, 2, {1, 99, 2, 98}},
+      {3, 100, 0, 3, {1, 99, 2, 98}},
+      // Then 1.90 first, 0.02, 1.92 and 0.04; the rest as before, without
+      // them.
+      {4, 100, 1, 3, {95, 1, 99, 2, 98, 3, 97, 4, 96, 5, 6, 94}},
+      {5, 100, 1, 4, {95, 1, 99}},
+      {6, 100, 2, 4, {95, 1, 99, 2}},
+      {8, 100, 3, 5, {95, 1, 96, 99, 2, 98}},
+      {9, 100, 3, 6, {95, 1, 96, 99}},
+      // At most 16 runs a worker in lanes: 96 left, 6 workers.
+      {10, 100, 4, 6, {95, 1, 96, 2, 99, 98, 3, 97, 4, 5, 6, 94}},
+      {15, 100, 4, 6, {95, 1, 96, 2, 99}},
+      {1000, 100, 4, 6, {95, 1, 96, 2, 99}},
+      // Fewer runs than iter_solve's: no hint out of range goes alone.
+      {15, 50, 0, 4, {1, 49, 2, 48}},
+      {15, 1, 0, 1, {0}},
+  };
+  for (const Case& c : cases) {
+    const RunPlan plan = run_plan(c.workers, c.count);
+    EXPECT_EQ(plan.deal.alone, c.alone) << c.workers << " workers, " << c.count << " runs";
+    EXPECT_EQ(plan.deal.dealt, c.dealt) << c.workers << " workers, " << c.count << " runs";
+    ASSERT_EQ(plan.order.size(), static_cast<std::size_t>(c.count)) << c.workers << " workers";
+    EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), plan.order.begin())) << c.workers << " workers";
+    // Every task once, GS last.
+    std::vector<int> sorted = plan.order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i) << c.workers;
+    EXPECT_EQ(plan.order.back(), 0) << c.workers << " workers, " << c.count << " runs";
+  }
 }
 
 // The lanes against SORSweep with its full row sums, sweep by sweep, for
