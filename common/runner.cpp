@@ -194,6 +194,7 @@ std::vector<std::string> run_task_shares(int count, const std::function<void(Tas
   // rest.
   const int alone = std::clamp(deal.alone, 0, count > 0 ? count : 0);
   const int dealt = std::max(deal.dealt, 1);
+  for (std::string& o : out) o.reserve(deal.buffer_bytes);
   on_workers(alone + dealt, [&](int w) {
     // An alone worker's step passes the end at once: it takes one task.
     TaskShare share =

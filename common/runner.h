@@ -9,6 +9,7 @@
 // or on timing.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -47,10 +48,12 @@ class TaskShare {
 
 // How run_task_shares deals the tasks: the first `alone` of the start order
 // one to each of workers 0 ... alone-1 (the first started), and the rest in
-// turn to the `dealt` workers after them.
+// turn to the `dealt` workers after them; each task's report buffer is
+// reserved `buffer_bytes` on the calling thread first.
 struct TaskDeal {
   int alone = 0;
   int dealt = 1;
+  std::size_t buffer_bytes = 0;
 };
 
 // Like run_tasks, but the tasks are dealt out first, in start order, one

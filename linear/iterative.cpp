@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -76,11 +77,11 @@ void sweeps(const double* const* A, const RowColumns& cols, const double* b, dou
 // max_lanes; 1 for a run alone): a run that stops writes its report and
 // count, and its lane takes the next run. Task 0, GS, runs on its own when
 // it is taken.
-void run_lanes(const double* const* A, const double* b, const double* x0, int n, double eps, int N, int width,
-               TaskShare& source, std::span<int> counts) {
+//   cols    row_columns(A, b, x0, n)
+//   buffer  in/out  2 * max_lanes * n doubles of this worker's own
+void run_lanes(const double* const* A, const RowColumns& cols, const double* b, const double* x0, int n,
+               double eps, int N, int width, double* buffer, TaskShare& source, std::span<int> counts) {
   if (source.alone()) width = 1;
-  const RowColumns cols = row_columns(A, b, x0, n);
-  double* buffer = alloc_doubles(2 * max_lanes * n);
   // Lanes 0 ... live-1 hold runs; a stopped run's lane gets the last one's.
   double *x[max_lanes], *x_prev[max_lanes];
   double omega[max_lanes];
@@ -129,7 +130,6 @@ void run_lanes(const double* const* A, const double* b, const double* x0, int n,
       if (Inftynum(x_prev[l], x[l], n) < eps || diverged || ++k[l] >= N) finish(l, diverged);
     }
   }
-  free_doubles(buffer);
 }
 
 }  // namespace
@@ -273,11 +273,27 @@ RunPlan run_plan(int workers, int count) {
 std::vector<std::string> GS_and_SOR_runs(const double* const* A, const double* b, const double* x0, int n,
                                          double eps, int N, std::span<int> counts, int lanes, int workers) {
   const int count = static_cast<int>(counts.size());
-  const RunPlan plan = run_plan(workers > 0 ? workers : worker_count(count), count);
+  RunPlan plan = run_plan(workers > 0 ? workers : worker_count(count), count);
   lanes = std::clamp(lanes, 1, max_lanes);
-  return run_task_shares(
-      count, [&](TaskShare& source) { run_lanes(A, b, x0, n, eps, N, lanes, source, counts); }, plan.order,
-      plan.deal);
+  // What the workers need is allocated here, before they start: the
+  // process has one malloc arena (common/runner.cpp), and a worker that
+  // waits for its lock is woken onto the CPU of the one that held it,
+  // where the two then share a CPU. A report of SOR is at most 11 lines of
+  // some 30 bytes: its buffer is not grown on the worker.
+  plan.deal.buffer_bytes = 512;
+  const RowColumns cols = row_columns(A, b, x0, n);
+  const int lane_doubles = 2 * max_lanes * n;
+  double* buffers = alloc_doubles((plan.deal.alone + plan.deal.dealt) * lane_doubles);
+  std::atomic<int> next_buffer{0};
+  std::vector<std::string> reports = run_task_shares(
+      count,
+      [&](TaskShare& source) {
+        double* buffer = buffers + next_buffer.fetch_add(1, std::memory_order_relaxed) * lane_doubles;
+        run_lanes(A, cols, b, x0, n, eps, N, lanes, buffer, source, counts);
+      },
+      plan.order, plan.deal);
+  free_doubles(buffers);
+  return reports;
 }
 
 int FINDM(const int* counts, int count) {
