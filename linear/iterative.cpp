@@ -277,12 +277,14 @@ std::vector<std::string> GS_and_SOR_runs(const double* const* A, const double* b
   lanes = std::clamp(lanes, 1, max_lanes);
   // What the workers need is allocated here, before they start: the
   // process has one malloc arena (common/runner.cpp), and a worker that
-  // waits for its lock is woken onto the CPU of the one that held it,
-  // where the two then share a CPU. A report of SOR is at most 11 lines of
-  // some 30 bytes: its buffer is not grown on the worker.
+  // waits for its lock can be woken onto the CPU of the one that held it
+  // and stay there, two workers on one CPU (seen with perf sched on two
+  // CPUs). A report of SOR is at most 11 lines of some 30 bytes: its
+  // buffer is not grown on the worker.
   plan.deal.buffer_bytes = 512;
   const RowColumns cols = row_columns(A, b, x0, n);
-  const int lane_doubles = 2 * max_lanes * n;
+  // Each worker's lanes a cache line (64 bytes) past the last one's.
+  const int lane_doubles = 2 * max_lanes * n + 8;
   double* buffers = alloc_doubles((plan.deal.alone + plan.deal.dealt) * lane_doubles);
   std::atomic<int> next_buffer{0};
   std::vector<std::string> reports = run_task_shares(
