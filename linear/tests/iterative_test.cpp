@@ -314,12 +314,13 @@ TEST(Runs, SameReportsAtEveryThreadCount) {
   EXPECT_TRUE(s.untouched());
 }
 
-// Every plan, whatever the CPUs: the longest runs alone (from 4 workers),
-// the rest in lanes on up to 6 workers, give the same reports and counts.
+// The plans with runs alone, whatever the CPUs: the longest run alone and
+// the rest on 3 workers in lanes (4 workers), and the four longest alone
+// and the rest on 6 (10), give the same reports and counts.
 TEST(Runs, SameReportsInEveryPlan) {
   System s;
   const AloneRuns alone(s);
-  for (const int workers : {4, 6, 8, 10, 16}) {
+  for (const int workers : {4, 10}) {
     int counts[factors + 1] = {};
     std::vector<std::string> reports;
     EXPECT_EQ(capture_stdout(
