@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/arith.h"
@@ -281,24 +282,15 @@ TEST(SOR, EveryRunStartsFromZero) {
   EXPECT_TRUE(s.untouched());
 }
 
-// Each run of iter_solve on its own, one after the other: the reference
-// for the runs side by side.
-struct AloneRuns {
-  std::vector<std::string> reports = std::vector<std::string>(factors + 1);
-  int counts[factors + 1] = {};
-  explicit AloneRuns(const System& s) {
-    reports[0] = capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); });
-    for (int k = 1; k <= factors; ++k) {
-      reports[k] = capture_stdout([&] { counts[k] = SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(k)); });
-    }
-  }
-};
-
 TEST(Runs, SameReportsAtEveryThreadCount) {
   System s;
-  const AloneRuns alone(s);
-  const std::vector<std::string>& want = alone.reports;
-  const int* want_counts = alone.counts;
+  // Each run on its own, one after the other, is the reference.
+  std::vector<std::string> want(factors + 1);
+  int want_counts[factors + 1] = {};
+  want[0] = capture_stdout([&] { GS(s.A, s.b, s.x0, 9, eps, N); });
+  for (int k = 1; k <= factors; ++k) {
+    want[k] = capture_stdout([&] { want_counts[k] = SOR(s.A, s.b, s.x0, 9, eps, N, omega_of(k)); });
+  }
   for_each_thread_setting([&](const std::string& setting) {
     int counts[factors + 1] = {};
     std::vector<std::string> reports;
@@ -312,27 +304,6 @@ TEST(Runs, SameReportsAtEveryThreadCount) {
     }
   });
   EXPECT_TRUE(s.untouched());
-}
-
-// The plans with runs alone, whatever the CPUs: the longest run alone and
-// the rest on 3 workers in lanes (4 workers), and the four longest alone
-// and the rest on 6 (10), give the same reports and counts.
-TEST(Runs, SameReportsInEveryPlan) {
-  System s;
-  const AloneRuns alone(s);
-  for (const int workers : {4, 10}) {
-    int counts[factors + 1] = {};
-    std::vector<std::string> reports;
-    EXPECT_EQ(capture_stdout(
-                  [&] { reports = GS_and_SOR_runs(s.A, s.b, s.x0, 9, eps, N, counts, sor_lanes, workers); }),
-              "")
-        << workers << " workers";
-    ASSERT_EQ(reports.size(), alone.reports.size());
-    for (int k = 0; k <= factors; ++k) {
-      EXPECT_EQ(reports[k], alone.reports[k]) << workers << " workers, run " << k;
-      EXPECT_EQ(counts[k], alone.counts[k]) << workers << " workers, run " << k;
-    }
-  }
 }
 
 // The plan at each worker count: how many of the longest runs go alone,
@@ -543,11 +514,13 @@ TEST(SORSweeps, EveryColumnUnlessSkippingIsExact) {
   }
 }
 
-// A worker with lanes of any width gives every run's report and count as
+// A worker with lanes of any width, and the plans with runs alone (the
+// longest alone and the rest on 3 workers, at 4 workers; the four longest
+// and 6, at 10; whatever the CPUs), give every run's report and count as
 // SOR alone does, also where the limit stops runs: before any sweep
 // (N = 1), after one, just after the best two's 13th sweep (N = 14) or
 // just before it (N = 13), some (600) and none (N).
-TEST(Runs, SameReportsAtEveryLaneWidth) {
+TEST(Runs, SameReportsAtEveryLaneWidthAndPlan) {
   System s;
   const ThreadsEnv one("1");
   for (const int limit : {1, 2, 14, 13, 600, N}) {
@@ -557,12 +530,18 @@ TEST(Runs, SameReportsAtEveryLaneWidth) {
     for (int k = 1; k <= factors; ++k) {
       want[k] = capture_stdout([&] { want_counts[k] = SOR(s.A, s.b, s.x0, 9, eps, limit, omega_of(k)); });
     }
-    for (int width = 1; width <= max_lanes; ++width) {
+    // {lane width, workers}; 0 workers: as NUMERIC_THREADS says, one.
+    std::vector<std::pair<int, int>> runs = {{sor_lanes, 4}, {sor_lanes, 10}};
+    for (int width = 1; width <= max_lanes; ++width) runs.emplace_back(width, 0);
+    for (const auto& [width, workers] : runs) {
       int counts[factors + 1] = {};
-      const std::vector<std::string> reports = GS_and_SOR_runs(s.A, s.b, s.x0, 9, eps, limit, counts, width);
+      const std::vector<std::string> reports =
+          GS_and_SOR_runs(s.A, s.b, s.x0, 9, eps, limit, counts, width, workers);
       for (int k = 0; k <= factors; ++k) {
-        EXPECT_EQ(reports[k], want[k]) << "N " << limit << ", width " << width << ", run " << k;
-        EXPECT_EQ(counts[k], want_counts[k]) << "N " << limit << ", width " << width << ", run " << k;
+        EXPECT_EQ(reports[k], want[k])
+            << "N " << limit << ", width " << width << ", workers " << workers << ", run " << k;
+        EXPECT_EQ(counts[k], want_counts[k])
+            << "N " << limit << ", width " << width << ", workers " << workers << ", run " << k;
       }
     }
   }
