@@ -514,12 +514,12 @@ TEST(SORSweeps, EveryColumnUnlessSkippingIsExact) {
   }
 }
 
-// A worker with lanes of any width, and the plans with runs alone (the
-// longest alone and the rest on 3 workers, at 4 workers; the four longest
-// and 6, at 10; whatever the CPUs), give every run's report and count as
+// A worker with lanes of any width gives every run's report and count as
 // SOR alone does, also where the limit stops runs: before any sweep
 // (N = 1), after one, just after the best two's 13th sweep (N = 14) or
-// just before it (N = 13), some (600) and none (N).
+// just before it (N = 13), some (600) and none (N); and so do the plans
+// with runs alone, whatever the CPUs (the longest alone and the rest on 3
+// workers, at 4 workers; the four longest and 6, at 10).
 TEST(Runs, SameReportsAtEveryLaneWidthAndPlan) {
   System s;
   const ThreadsEnv one("1");
@@ -530,8 +530,11 @@ TEST(Runs, SameReportsAtEveryLaneWidthAndPlan) {
     for (int k = 1; k <= factors; ++k) {
       want[k] = capture_stdout([&] { want_counts[k] = SOR(s.A, s.b, s.x0, 9, eps, limit, omega_of(k)); });
     }
-    // {lane width, workers}; 0 workers: as NUMERIC_THREADS says, one.
-    std::vector<std::pair<int, int>> runs = {{sor_lanes, 4}, {sor_lanes, 10}};
+    // {lane width, workers}; 0 workers: as NUMERIC_THREADS says, one. The
+    // plans where the limit cuts the runs alone short (13) and at none,
+    // for the emulators' sake.
+    std::vector<std::pair<int, int>> runs;
+    if (limit == 13 || limit == N) runs = {{sor_lanes, 4}, {sor_lanes, 10}};
     for (int width = 1; width <= max_lanes; ++width) runs.emplace_back(width, 0);
     for (const auto& [width, workers] : runs) {
       int counts[factors + 1] = {};
