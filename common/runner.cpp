@@ -17,6 +17,7 @@
 #include <pthread.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -182,11 +183,22 @@ void TaskShare::capture(int i) { report_capture(i < 0 ? nullptr : &out_[static_c
 
 std::vector<std::string> run_task_shares(int count, const std::function<void(TaskShare&)>& worker,
                                          std::span<const int> start_order, int min_share) {
-  std::vector<std::string> out(static_cast<std::size_t>(count > 0 ? count : 0));
   const int share = min_share > 1 ? min_share : 1;
-  const int workers = worker_count(count / share + (count % share != 0));
-  on_workers(workers, [&](int w) {
-    TaskShare share(start_order, out, w, workers);
+  return run_task_shares(count, worker, start_order, {0, worker_count(count / share + (count % share != 0))});
+}
+
+std::vector<std::string> run_task_shares(int count, const std::function<void(TaskShare&)>& worker,
+                                         std::span<const int> start_order, TaskDeal deal) {
+  std::vector<std::string> out(static_cast<std::size_t>(count > 0 ? count : 0));
+  // No more alone than there are tasks, and at least one worker for the
+  // rest.
+  const int alone = std::clamp(deal.alone, 0, count > 0 ? count : 0);
+  const int dealt = std::max(deal.dealt, 1);
+  for (std::string& o : out) o.reserve(deal.buffer_bytes);
+  on_workers(alone + dealt, [&](int w) {
+    // An alone worker's step passes the end at once: it takes one task.
+    TaskShare share =
+        w < alone ? TaskShare(start_order, out, w, count, true) : TaskShare(start_order, out, w, dealt);
     worker(share);
   });
   return out;

@@ -9,6 +9,7 @@
 // or on timing.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -27,18 +28,32 @@ std::vector<std::string> run_tasks(int count, const std::function<void(int)>& ta
 // report buffers they write into. Belongs to its worker alone.
 class TaskShare {
  public:
-  TaskShare(std::span<const int> start_order, std::span<std::string> out, int first, int step)
-      : order_(start_order), out_(out), next_(first), step_(step) {}
+  TaskShare(std::span<const int> start_order, std::span<std::string> out, int first, int step,
+            bool alone = false)
+      : order_(start_order), out_(out), next_(first), step_(step), alone_(alone) {}
   // The next task of this share; -1 when none is left.
   int take();
   // Sends this thread's report output into task i's buffer (report_capture),
   // or back to standard output for -1.
   void capture(int i);
+  // True for a share of one task that has a worker to itself (TaskDeal).
+  bool alone() const { return alone_; }
 
  private:
   std::span<const int> order_;
   std::span<std::string> out_;
   int next_, step_;
+  bool alone_;
+};
+
+// How run_task_shares deals the tasks: the first `alone` of the start order
+// one to each of workers 0 ... alone-1 (the first started), and the rest in
+// turn to the `dealt` workers after them; each task's report buffer is
+// reserved `buffer_bytes` on the calling thread first.
+struct TaskDeal {
+  int alone = 0;
+  int dealt = 1;
+  std::size_t buffer_bytes = 0;
 };
 
 // Like run_tasks, but the tasks are dealt out first, in start order, one
@@ -51,6 +66,12 @@ class TaskShare {
 // tasks (for workers that gain from having several in hand).
 std::vector<std::string> run_task_shares(int count, const std::function<void(TaskShare&)>& worker,
                                          std::span<const int> start_order = {}, int min_share = 1);
+
+// The same with the workers given by `deal` (alone + dealt of them, however
+// many CPUs there are): worker w < deal.alone gets the w-th task of the
+// start order alone, and the others the rest in turn.
+std::vector<std::string> run_task_shares(int count, const std::function<void(TaskShare&)>& worker,
+                                         std::span<const int> start_order, TaskDeal deal);
 
 // The number of workers run_tasks uses for `count` tasks: one per CPU that
 // usable_cpus counts, no more than there are tasks, and no more than

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -73,12 +74,14 @@ void sweeps(const double* const* A, const RowColumns& cols, const double* b, dou
 }
 
 // The SOR runs of a worker's share, `width` at a time (1 ...
-// max_lanes): a run that stops writes its report and count, and its lane
-// takes the next run. Task 0, GS, runs on its own when it is taken.
-void run_lanes(const double* const* A, const double* b, const double* x0, int n, double eps, int N, int width,
-               TaskShare& source, std::span<int> counts) {
-  const RowColumns cols = row_columns(A, b, x0, n);
-  double* buffer = alloc_doubles(2 * max_lanes * n);
+// max_lanes; 1 for a run alone): a run that stops writes its report and
+// count, and its lane takes the next run. Task 0, GS, runs on its own when
+// it is taken.
+//   cols    row_columns(A, b, x0, n)
+//   buffer  in/out  2 * max_lanes * n doubles of this worker's own
+void run_lanes(const double* const* A, const RowColumns& cols, const double* b, const double* x0, int n,
+               double eps, int N, int width, double* buffer, TaskShare& source, std::span<int> counts) {
+  if (source.alone()) width = 1;
   // Lanes 0 ... live-1 hold runs; a stopped run's lane gets the last one's.
   double *x[max_lanes], *x_prev[max_lanes];
   double omega[max_lanes];
@@ -127,7 +130,6 @@ void run_lanes(const double* const* A, const double* b, const double* x0, int n,
       if (Inftynum(x_prev[l], x[l], n) < eps || diverged || ++k[l] >= N) finish(l, diverged);
     }
   }
-  free_doubles(buffer);
 }
 
 }  // namespace
@@ -226,29 +228,74 @@ int SOR(const double* const* A, const double* b, const double* x0, int n, double
   return result;
 }
 
-std::vector<std::string> GS_and_SOR_runs(const double* const* A, const double* b, const double* x0, int n,
-                                         double eps, int N, std::span<int> counts, int lanes) {
-  const int count = static_cast<int>(counts.size());
-  // Task 0 is GS, task k the SOR run for k/50. The runs far from the best
-  // factor take the most sweeps (up to about 1.9e3 against 13): they start
-  // first, from both ends of the range inwards, and GS, a short one, last;
-  // dealt out in this order, the longest go to different workers.
-  std::vector<int> order;
-  for (int lo = 1, hi = count - 1; lo <= hi; ++lo, --hi) {
-    order.push_back(lo);
-    if (hi != lo) order.push_back(hi);
+RunPlan run_plan(int workers, int count) {
+  RunPlan plan;
+  // The longest runs of iter_solve, longest first: 1.90 (1,893 sweeps),
+  // 0.02 (1,495), 1.92 (diverging after about 1,200) and 0.04 (800).
+  // The next (552 and fewer) fit in lanes beside the shorter ones.
+  constexpr int longest[] = {95, 1, 96, 2};
+  // From 4 workers on, every second one past the first two takes one of
+  // them alone. A model of each worker's time from the runs' sweeps and
+  // linear/bench's sweep times, x87 and soft, puts this within a few per
+  // cent of the best choice at every count from 1 to 15 workers, and at the
+  // longest run's time from 5 (x87) or 10 (soft) on.
+  int alone = workers < 4 ? 0 : std::min<int>(std::size(longest), (workers - 2) / 2);
+  for (int i = 0; i < alone; ++i) {
+    if (longest[i] >= count) {
+      alone = i;
+      break;
+    }
+    plan.order.push_back(longest[i]);
   }
-  order.push_back(0);
-  lanes = std::clamp(lanes, 1, max_lanes);
+  // The rest: the runs far from the best factor take the most sweeps (up
+  // to about 1.9e3 against 13). They start first, from both ends of the
+  // range inwards, and GS, a short one, last; dealt out in this order, the
+  // longest go to different workers.
+  const auto taken = [&](int k) {
+    return std::find(plan.order.begin(), plan.order.end(), k) != plan.order.end();
+  };
+  for (int lo = 1, hi = count - 1; lo <= hi; ++lo, --hi) {
+    if (!taken(lo)) plan.order.push_back(lo);
+    if (hi != lo && !taken(hi)) plan.order.push_back(hi);
+  }
+  if (count > 0) plan.order.push_back(0);
   // In lanes of 4 a worker gets through about 2.8 runs' sweeps in the time
   // of one run's: in the longest run's time, 5 workers would make all 25,000
   // sweeps of iter_solve. More only add thread starts and the chance that
   // one is kept waiting on a loaded machine: whole processes on 15 loaded
   // CPUs were as fast at 4 to 8 workers as at 15, or faster.
   constexpr int runs_per_worker = 16;
-  return run_task_shares(
-      count, [&](TaskShare& source) { run_lanes(A, b, x0, n, eps, N, lanes, source, counts); }, order,
-      runs_per_worker);
+  const int rest = count - alone;
+  plan.deal = {alone, std::max(1, std::min(workers - alone, (rest + runs_per_worker - 1) / runs_per_worker))};
+  return plan;
+}
+
+std::vector<std::string> GS_and_SOR_runs(const double* const* A, const double* b, const double* x0, int n,
+                                         double eps, int N, std::span<int> counts, int lanes, int workers) {
+  const int count = static_cast<int>(counts.size());
+  RunPlan plan = run_plan(workers > 0 ? workers : worker_count(count), count);
+  lanes = std::clamp(lanes, 1, max_lanes);
+  // What the workers need is allocated here, before they start: the
+  // process has one malloc arena (common/runner.cpp), and a worker that
+  // waits for its lock can be woken onto the CPU of the one that held it
+  // and stay there, two workers on one CPU (seen with perf sched on two
+  // CPUs). A report of SOR is at most 11 lines of some 30 bytes: its
+  // buffer is not grown on the worker.
+  plan.deal.buffer_bytes = 512;
+  const RowColumns cols = row_columns(A, b, x0, n);
+  // Each worker's lanes a cache line (64 bytes) past the last one's.
+  const int lane_doubles = 2 * max_lanes * n + 8;
+  double* buffers = alloc_doubles((plan.deal.alone + plan.deal.dealt) * lane_doubles);
+  std::atomic<int> next_buffer{0};
+  std::vector<std::string> reports = run_task_shares(
+      count,
+      [&](TaskShare& source) {
+        double* buffer = buffers + next_buffer.fetch_add(1, std::memory_order_relaxed) * lane_doubles;
+        run_lanes(A, cols, b, x0, n, eps, N, lanes, buffer, source, counts);
+      },
+      plan.order, plan.deal);
+  free_doubles(buffers);
+  return reports;
 }
 
 int FINDM(const int* counts, int count) {

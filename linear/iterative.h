@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/runner.h"
+
 namespace linear {
 
 // Inftynum: the infinity-norm distance max |x[i] - y[i]| over i < n (0 when
@@ -83,19 +85,36 @@ inline constexpr int sor_lanes = 4;
 // precision and stored as a double.
 double omega_of(int k);
 
+// How GS_and_SOR_runs deals its `count` runs (task 0 GS, task k SOR with
+// omega_of(k)) to at most `workers` workers: with 4 workers and more, the
+// longest few runs each alone on a worker of its own at width 1, started
+// first, so that no run in lanes is held back beyond the longest one's
+// time; the others in lanes, at least 16 runs a worker. With fewer workers,
+// every run in lanes.
+//   deal   how many runs go alone, and to how many workers the rest
+//   order  the start order: the alone runs first, then the rest
+struct RunPlan {
+  TaskDeal deal;
+  std::vector<int> order;
+};
+RunPlan run_plan(int workers, int count);
+
 // The runs of iter_solve side by side on the workers of common/runner.h:
 // GS, and SOR with omega_of(k) for k = 1 ... counts.size() - 1, each run
-// writing its report into a buffer of its own. Each worker advances the SOR
-// runs it takes `lanes` at a time (SORSweeps), each with the result and the
+// writing its report into a buffer of its own, dealt by run_plan. Each
+// worker advances the SOR runs it takes `lanes` at a time (SORSweeps), or
+// one at a time when it has its run alone, each with the result and the
 // report of SOR, and takes the next run when one stops.
 //   A, b, x0, n, eps, N  as for GS, for every run
 //   lanes                in   the lane width, 1 ... max_lanes
+//   workers              in   the workers to plan for; 0: worker_count
 //   counts               out  counts[k] the result of SOR for omega_of(k);
 //                             counts[0] is not written
 // Returns the reports: GS's first, then SOR's for k = 1, 2, ..., for the
 // caller to write in the order of its report.
 std::vector<std::string> GS_and_SOR_runs(const double* const* A, const double* b, const double* x0, int n,
-                                         double eps, int N, std::span<int> counts, int lanes = sor_lanes);
+                                         double eps, int N, std::span<int> counts, int lanes = sor_lanes,
+                                         int workers = 0);
 
 // FINDM: the index in 1 ... count-1 of the first smallest counts[i]
 // (count >= 2); counts[0] is not looked at.

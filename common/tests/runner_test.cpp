@@ -30,8 +30,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if NUMERIC_HAVE_THREADS
@@ -333,6 +335,73 @@ TEST(RunTaskShares, DealtInTurnEveryTaskOnce) {
         EXPECT_EQ(parts[static_cast<std::size_t>(i)], std::to_string(i)) << label << ", task " << i;
       }
     });
+  }
+}
+
+// A deal: the first `alone` tasks of the start order one to a worker, each
+// such share told it is alone, the rest in turn to the `dealt` workers; as
+// many workers as the deal names, whatever the CPUs, and every task once.
+TEST(RunTaskShares, AloneFirstThenDealtInTurn) {
+  using Shares = std::vector<std::pair<bool, std::vector<int>>>;
+  const int order[] = {7, 2, 9, 0, 5, 1, 8, 3, 6, 4};
+  const struct Case {
+    const char* what;
+    TaskDeal deal;
+    Shares want;  // each worker's share, sorted
+  } cases[] = {
+      {"none alone", {0, 3}, {{false, {0, 4, 7, 8}}, {false, {1, 6, 9}}, {false, {2, 3, 5}}}},
+      {"three alone, two dealt",
+       {3, 2},
+       {{false, {0, 1, 3, 4}}, {false, {5, 6, 8}}, {true, {2}}, {true, {7}}, {true, {9}}}},
+      {"more dealt than tasks left",
+       {8, 4},
+       {{false, {}},
+        {false, {}},
+        {false, {4}},
+        {false, {6}},
+        {true, {0}},
+        {true, {1}},
+        {true, {2}},
+        {true, {3}},
+        {true, {5}},
+        {true, {7}},
+        {true, {8}},
+        {true, {9}}}},
+      {"more alone than tasks",
+       {12, 1},
+       {{false, {}},
+        {true, {0}},
+        {true, {1}},
+        {true, {2}},
+        {true, {3}},
+        {true, {4}},
+        {true, {5}},
+        {true, {6}},
+        {true, {7}},
+        {true, {8}},
+        {true, {9}}}},
+  };
+  for (const Case& c : cases) {
+    std::mutex m;
+    Shares got;
+    const auto parts = run_task_shares(
+        10,
+        [&](TaskShare& share) {
+          std::vector<int> tasks;
+          for (int i; (i = share.take()) >= 0;) {
+            tasks.push_back(i);
+            share.capture(i);
+            report_printf("%d", i);
+            share.capture(-1);
+          }
+          std::sort(tasks.begin(), tasks.end());
+          const std::lock_guard<std::mutex> lock(m);
+          got.emplace_back(share.alone(), tasks);
+        },
+        order, c.deal);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.want) << c.what;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(parts[static_cast<std::size_t>(i)], std::to_string(i)) << c.what;
   }
 }
 

@@ -72,6 +72,30 @@ void BM_GSAndSORRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_GSAndSORRuns)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The longest run of iter_solve, 1.90 with its 1,893 sweeps, as a worker
+// runs it alone (SORSweeps at width 1, the stopping test, no report): with
+// the process start, the floor of the program's time on many CPUs, where
+// the other runs fit beside it.
+void BM_LongestRun(benchmark::State& state) {
+  set_arith_mode();
+  System9 s;
+  const RowColumns cols = row_columns(s.A, s.b, s.x0, n);
+  const double omega = omega_of(95);
+  int k = 1;
+  for (auto _ : state) {
+    double x[n] = {}, x_prev[n];
+    double *xp = x, *xpp = x_prev;
+    int trip = -1;
+    for (k = 1; k < N; ++k) {
+      SORSweeps(s.A, cols, s.b, &xp, &xpp, &omega, &trip, 1, n);
+      if (Inftynum(x_prev, x, n) < eps || trip >= 0) break;
+    }
+    benchmark::DoNotOptimize(k);
+  }
+  state.counters["sweeps"] = k;
+}
+BENCHMARK(BM_LongestRun)->Unit(benchmark::kMicrosecond);
+
 // One SOR sweep of the test system, for one run and for lanes of 2, 4 and
 // 8 runs at once (argument), factors near the best one so that no run
 // diverges; the counter is the time per run-sweep.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/arith.h"
@@ -305,6 +306,47 @@ TEST(Runs, SameReportsAtEveryThreadCount) {
   EXPECT_TRUE(s.untouched());
 }
 
+// The plan at each worker count: how many of the longest runs go alone,
+// how many workers share the rest in lanes, and the start order.
+TEST(RunPlan, ByWorkers) {
+  const struct Case {
+    int workers, count;
+    int alone, dealt;
+    std::vector<int> first;  // the start order's first tasks
+  } cases[] = {
+      // Up to 3 workers all of them run lanes, from both ends inwards.
+      {1, 100, 0, 1, {1, 99, 2, 98}},
+      {2, 100, 0, 2, {1, 99, 2, 98}},
+      {3, 100, 0, 3, {1, 99, 2, 98}},
+      // Then 1.90 first, 0.02, 1.92 and 0.04; the rest as before, without
+      // them.
+      {4, 100, 1, 3, {95, 1, 99, 2, 98, 3, 97, 4, 96, 5, 6, 94}},
+      {5, 100, 1, 4, {95, 1, 99}},
+      {6, 100, 2, 4, {95, 1, 99, 2}},
+      {8, 100, 3, 5, {95, 1, 96, 99, 2, 98}},
+      {9, 100, 3, 6, {95, 1, 96, 99}},
+      // At most 16 runs a worker in lanes: 96 left, 6 workers.
+      {10, 100, 4, 6, {95, 1, 96, 2, 99, 98, 3, 97, 4, 5, 6, 94}},
+      {15, 100, 4, 6, {95, 1, 96, 2, 99}},
+      {1000, 100, 4, 6, {95, 1, 96, 2, 99}},
+      // Fewer runs than iter_solve's: no hint out of range goes alone.
+      {15, 50, 0, 4, {1, 49, 2, 48}},
+      {15, 1, 0, 1, {0}},
+  };
+  for (const Case& c : cases) {
+    const RunPlan plan = run_plan(c.workers, c.count);
+    EXPECT_EQ(plan.deal.alone, c.alone) << c.workers << " workers, " << c.count << " runs";
+    EXPECT_EQ(plan.deal.dealt, c.dealt) << c.workers << " workers, " << c.count << " runs";
+    ASSERT_EQ(plan.order.size(), static_cast<std::size_t>(c.count)) << c.workers << " workers";
+    EXPECT_TRUE(std::equal(c.first.begin(), c.first.end(), plan.order.begin())) << c.workers << " workers";
+    // Every task once, GS last.
+    std::vector<int> sorted = plan.order;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < c.count; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i) << c.workers;
+    EXPECT_EQ(plan.order.back(), 0) << c.workers << " workers, " << c.count << " runs";
+  }
+}
+
 // The lanes against SORSweep with its full row sums, sweep by sweep, for
 // every factor of iter_solve in lanes of every width: the same iterate,
 // copy and guard row, bit for bit (signed zeros included), for as long as
@@ -475,8 +517,10 @@ TEST(SORSweeps, EveryColumnUnlessSkippingIsExact) {
 // A worker with lanes of any width gives every run's report and count as
 // SOR alone does, also where the limit stops runs: before any sweep
 // (N = 1), after one, just after the best two's 13th sweep (N = 14) or
-// just before it (N = 13), some (600) and none (N).
-TEST(Runs, SameReportsAtEveryLaneWidth) {
+// just before it (N = 13), some (600) and none (N); and so do the plans
+// with runs alone, whatever the CPUs (the longest alone and the rest on 3
+// workers, at 4 workers; the four longest and 6, at 10).
+TEST(Runs, SameReportsAtEveryLaneWidthAndPlan) {
   System s;
   const ThreadsEnv one("1");
   for (const int limit : {1, 2, 14, 13, 600, N}) {
@@ -486,12 +530,21 @@ TEST(Runs, SameReportsAtEveryLaneWidth) {
     for (int k = 1; k <= factors; ++k) {
       want[k] = capture_stdout([&] { want_counts[k] = SOR(s.A, s.b, s.x0, 9, eps, limit, omega_of(k)); });
     }
-    for (int width = 1; width <= max_lanes; ++width) {
+    // {lane width, workers}; 0 workers: as NUMERIC_THREADS says, one. The
+    // plans where the limit cuts the runs alone short (13) and at none,
+    // for the emulators' sake.
+    std::vector<std::pair<int, int>> runs;
+    if (limit == 13 || limit == N) runs = {{sor_lanes, 4}, {sor_lanes, 10}};
+    for (int width = 1; width <= max_lanes; ++width) runs.emplace_back(width, 0);
+    for (const auto& [width, workers] : runs) {
       int counts[factors + 1] = {};
-      const std::vector<std::string> reports = GS_and_SOR_runs(s.A, s.b, s.x0, 9, eps, limit, counts, width);
+      const std::vector<std::string> reports =
+          GS_and_SOR_runs(s.A, s.b, s.x0, 9, eps, limit, counts, width, workers);
       for (int k = 0; k <= factors; ++k) {
-        EXPECT_EQ(reports[k], want[k]) << "N " << limit << ", width " << width << ", run " << k;
-        EXPECT_EQ(counts[k], want_counts[k]) << "N " << limit << ", width " << width << ", run " << k;
+        EXPECT_EQ(reports[k], want[k])
+            << "N " << limit << ", width " << width << ", workers " << workers << ", run " << k;
+        EXPECT_EQ(counts[k], want_counts[k])
+            << "N " << limit << ", width " << width << ", workers " << workers << ", run " << k;
       }
     }
   }
