@@ -34,9 +34,9 @@ constexpr int kBatch = exact_arith && !x87_arith ? 32 : 8;
 // increasing i.
 void lagrange(const double* t, int n, const double* x, int m, double* s) {
   // The numerators x - t[j] of every term, made once for all terms.
-  std::vector<div_mul_numerator> a(static_cast<std::size_t>(n + 1) * kBatch);
+  std::vector<div_mul_numerators<kBatch>> a(static_cast<std::size_t>(n + 1));
   for (int j = 0; j <= n; ++j) {
-    for (int k = 0; k < m; ++k) a[static_cast<std::size_t>(j * kBatch + k)] = {x[k], t[j]};
+    for (int k = 0; k < m; ++k) a[static_cast<std::size_t>(j)].set(k, x[k], t[j]);
   }
   for (int k = 0; k < m; ++k) s[k] = 0;
   for (int i = 0; i <= n; ++i) {
@@ -46,7 +46,7 @@ void lagrange(const double* t, int n, const double* x, int m, double* s) {
     for (int j = 0; j <= n; ++j) {
       if (j == i) continue;
       const extended b = extended(t[i]) - t[j];
-      div_mul_to_double(&a[static_cast<std::size_t>(j * kBatch)], b, p, m);
+      div_mul_to_double(a[static_cast<std::size_t>(j)], b, p, m);
     }
     for (int k = 0; k < m; ++k) s[k] = sum_to_double(s[k], p[k]);
   }

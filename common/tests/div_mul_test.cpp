@@ -178,12 +178,12 @@ TEST(DivMul, BatchAsOneByOne) {
   constexpr int most = 25;
   for (int i = 0; i < 100'000; ++i) {
     const int m = i % (most + 1);
-    soft::Numerator a[most];
+    soft::Numerators<most> a;
     double p[most + 1], want[most];
     const Extended b = draw(r).b;
     for (int k = 0; k < m; ++k) {
       const Case c = draw(r);
-      a[k] = c.a;
+      a.set(k, c.a);
       p[k] = c.p;
       want[k] = reference(c.a, b, p[k]);
     }
@@ -191,7 +191,7 @@ TEST(DivMul, BatchAsOneByOne) {
     soft::div_mul_to_double_fast(a, b, p, m);
     for (int k = 0; k < m; ++k)
       ASSERT_TRUE(same_double(p[k], want[k]))
-          << "m = " << m << ", k = " << k << ": " << show({a[k].a, b, p[k]}, p[k], want[k]);
+          << "m = " << m << ", k = " << k << ": " << show({a.a[k], b, p[k]}, p[k], want[k]);
     ASSERT_EQ(p[m], 0.5) << m;
   }
 }
