@@ -110,14 +110,30 @@ struct div_mul_numerators {
 };
 #endif
 
-// p[k] = div_mul_to_double(a[k], b, p[k]) for k < m <= N: the divisor is
-// prepared once.
-template <int N>
-inline void div_mul_to_double(const div_mul_numerators<N>& a, extended b, double* p, int m) {
+// A divisor t - extended(u) of div_mul_to_double for doubles t and u, made
+// once for the many steps it enters: in the software build its pair and
+// its reciprocal; in the others the two doubles, as for the numerators.
 #if NUMERIC_SOFT_EXTENDED
-  soft::div_mul_to_double_fast(a, b, p, m);
+struct div_mul_divisor : soft::Divisor {
+  div_mul_divisor(double t, double u) : soft::Divisor(extended(t) - extended(u)) {}
+};
 #else
-  for (int k = 0; k < m; ++k) p[k] = to_double(a.v[k].value() / b * p[k]);
+struct div_mul_divisor {
+  double t, u;
+  div_mul_divisor(double t, double u) : t(t), u(u) {}
+  extended value() const { return t - extended(u); }
+};
+#endif
+
+// out[k] = div_mul_to_double(a[k], b, p[k]) for k < m <= N, out and p apart.
+template <int N>
+inline void div_mul_to_double(const div_mul_numerators<N>& a, const div_mul_divisor& b, const double* p,
+                              double* out, int m) {
+#if NUMERIC_SOFT_EXTENDED
+  soft::div_mul_to_double_fast(a, b, p, out, m);
+#else
+  const extended d = b.value();
+  for (int k = 0; k < m; ++k) out[k] = to_double(a.v[k].value() / d * p[k]);
 #endif
 }
 

@@ -73,22 +73,40 @@ struct Numerator {
 };
 
 // The numerators of a batch of at most N steps, the pairs in arrays of
-// their own (as vector registers take them), the values apart, for the
-// steps the pairs leave to the software type.
+// their own (as vector registers take them): a[k] = hi[k] + lo[k], hi[k]
+// within half a double unit of a[k] and lo[k] on a[k]'s 64-bit grid, or hi[k]
+// a NaN where a[k] is out of range; the values apart (v[k]) for the steps
+// the pairs leave to the software type.
 template <int N>
 struct Numerators {
   double hi[N], lo[N];
-  Extended a[N];
+  Extended v[N];
 
-  // a[k] = v.
-  [[gnu::always_inline]] void set(int k, Extended v) {
-    const DD x = numerator_pair(v);
+  // a[k] = a.
+  [[gnu::always_inline]] void set(int k, Extended a) {
+    const DD x = numerator_pair(a);
     hi[k] = x.hi;
     lo[k] = x.lo;
-    a[k] = v;
+    v[k] = a;
   }
-  // a[k] = x - Extended(t), for doubles x and t.
-  [[gnu::always_inline]] void set(int k, double x, double t) { set(k, Extended(x) - Extended(t)); }
+  // a[k] = Extended(x) - Extended(t), for doubles x and t: by two-sum and
+  // its error rounded to the 64-bit grid (sum_pair) where the difference,
+  // |x - t| in [2^-299, 2^299] or 0, is in range, its value made only if a
+  // step needs it.
+  [[gnu::always_inline]] void set(int k, double x, double t) {
+    if constexpr (exact_doubles) {
+      const DD s = two_sum(x, -t);
+      const double m = std::fabs(s.hi);
+      if (((m >= 0x1p-299) & (m <= 0x1p299)) | (m == 0)) [[likely]] {
+        hi[k] = s.hi;
+        lo[k] = low_on_grid(s.hi, s.lo);
+        return;
+      }
+    }
+    set(k, Extended(x) - Extended(t));
+  }
+  // a[k].
+  Extended value(int k) const { return std::isnan(hi[k]) ? v[k] : to_extended({hi[k], lo[k]}); }
 };
 
 // b = h1 + h2 + lo exactly, h1 + h2 the top 53 bits (h1 the top 26, h2 the
@@ -109,8 +127,7 @@ struct Divisor {
 };
 
 // One step of the fast path on a numerator's pair ah + al, b and p:
-// double(a / b * Extended(p)) where it returns true, else false (then *out
-// is not set).
+// double(a / b * Extended(p)), or a NaN where the pairs do not decide it.
 //
 // a / b as q + c: q, ah (1/bh) cut to 26 bits, is within 2^-25 of a/b
 // (relative), and its products with h1 (26 bits), h2 (27) and lo (11) are
@@ -129,20 +146,27 @@ struct Divisor {
 // rounded once to double, and the roundings to 64 bits need not be done.
 // s is the result where |e| (1 + 2^-8) is at most half a unit of s (on e's
 // side): e then falls short of it by more than 2^-8 - 2^-16 of it, more
-// than the roundings to 64 bits (2^-9) and the pairs' error (2^-19) move X. p must lie in [2^-300, 2^301) in
-// magnitude (by a comparison that refuses a NaN), or be a zero: with a zero p, or a zero a, q ph is the zero
-// of the result's sign (q and ph are in range or zero), and is the result; s, e and the check are 0 then.
-[[gnu::always_inline]] inline bool div_mul_step(double ah, double al, const Divisor& d, double p,
-                                                double* out) {
+// than the roundings to 64 bits (2^-9) and the pairs' error (2^-19) move X.
+//
+// A nonzero p must be at least 2^-300 in magnitude, so that no product
+// comes near the subnormals; no bound above: where a product or the sum
+// overflows, s or e is an infinity or a NaN, and the check refuses it (a
+// NaN p too). A zero p, or a zero a, makes q ph a zero of the result's sign
+// and s a zero (+0 where the zeros' signs differ), e and the check 0: the
+// sign of q ph on s, which changes nothing of a nonzero s (of q ph's sign),
+// gives the result.
+[[gnu::always_inline]] inline double div_mul_step(double ah, double al, const Divisor& d, double p) {
   const double q = cut26(ah * d.r);
   const double c = (((ah - q * d.h1) - q * d.h2) + (al - q * d.lo)) * d.r;
   const double ph = cut26(p), pl = p - ph;
   const double x = q * ph, y = q * pl + c * p;
   const double s = x + y, e = y - (s - x);
   const double m = std::fabs(p);
-  const bool ok = (((m >= 0x1p-300) & (m < 0x1p301)) | (p == 0)) & (s + e * (1 + 0x1p-8) == s);
-  *out = x == 0 ? x : s;
-  return ok;
+  const bool failed = ((m < 0x1p-300) & (m != 0)) | (s + e * (1 + 0x1p-8) != s);
+  constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+  const double r =
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) | (std::bit_cast<std::uint64_t>(x) & sign));
+  return failed ? div_mul_nan : r;
 }
 
 // double(a / b * Extended(p)) for soft::Extended a, b and a double p, bit
@@ -151,45 +175,39 @@ struct Divisor {
 // decide it, the software type elsewhere.
 [[gnu::always_inline]] inline double div_mul_to_double_fast(const Numerator& a, const Divisor& b, double p) {
   if constexpr (exact_doubles) {
-    double s;
-    if (div_mul_step(a.hi, a.lo, b, p, &s)) [[likely]]
+    const double s = div_mul_step(a.hi, a.lo, b, p);
+    if (!std::isnan(s)) [[likely]]
       return s;
   }
   return div_mul_to_double_exact(a.a, b.b, p);
 }
 
-// p[k] = double(a[k] / b * Extended(p[k])) for k < m <= N: div_mul_step
-// over all k without a branch, so that the steps overlap and run in vector
-// registers, p[k] kept where the step failed; then those by the software
-// type.
+// out[k] = double(a[k] / b * Extended(p[k])) for k < m <= N (out apart
+// from p): div_mul_step over all k without a branch, so that the steps
+// overlap and run in vector registers; then, where any failed, those by
+// the software type.
 template <int N>
 [[gnu::always_inline]] inline void div_mul_to_double_fast(const Numerators<N>& a, const Divisor& d,
-                                                          double* __restrict p, int m) {
+                                                          const double* __restrict p, double* __restrict out,
+                                                          int m) {
   if constexpr (exact_doubles) {
-    // 1 where the step failed: a double, so that the loop holds one width.
+    // 1 where a step failed: a double, so that the loop holds one width.
     double failed[N];
-    std::uint64_t any = 0;
     for (int k = 0; k < m; ++k) {
-      double v;
-      const bool ok = div_mul_step(a.hi[k], a.lo[k], d, p[k], &v);
-      failed[k] = ok ? 0.0 : 1.0;
-      p[k] = ok ? v : p[k];
+      const double v = div_mul_step(a.hi[k], a.lo[k], d, p[k]);
+      out[k] = v;
+      failed[k] = std::isnan(v) ? 1.0 : 0.0;
     }
+    std::uint64_t any = 0;
     for (int k = 0; k < m; ++k) any |= std::bit_cast<std::uint64_t>(failed[k]);
     if (any) [[unlikely]] {
       for (int k = 0; k < m; ++k) {
-        if (failed[k] != 0) p[k] = div_mul_to_double_exact(a.a[k], d.b, p[k]);
+        if (std::isnan(out[k])) out[k] = div_mul_to_double_exact(a.value(k), d.b, p[k]);
       }
     }
   } else {
-    for (int k = 0; k < m; ++k) p[k] = div_mul_to_double_exact(a.a[k], d.b, p[k]);
+    for (int k = 0; k < m; ++k) out[k] = div_mul_to_double_exact(a.value(k), d.b, p[k]);
   }
-}
-
-template <int N>
-[[gnu::always_inline]] inline void div_mul_to_double_fast(const Numerators<N>& a, Extended b, double* p,
-                                                          int m) {
-  div_mul_to_double_fast(a, Divisor(b), p, m);
 }
 
 [[gnu::always_inline]] inline double div_mul_to_double_fast(Extended a, Extended b, double p) {

@@ -169,30 +169,79 @@ TEST(DivMul, AgainstTheDefiningExpression) {
   EXPECT_EQ(bad, 0) << first;
 }
 
-// The batch form (the divisor prepared once, eight steps at a time in
-// stages): the same doubles as the expression one by one, for every count
-// up to three stages of eight and one more, the entries past the count
-// untouched.
+// A difference x - t of two doubles as the program's numerators are: near
+// the ends of the range the pairs take (|x - t| about 2^-299 and 2^299),
+// exact cancellation to zero, a few units apart (the 64-bit rounding of
+// the two-sum's error at a tie or near one), t far below x, binade edges,
+// and past the doubles' range.
+struct Difference {
+  double x, t;
+};
+
+Difference draw_difference(Rng& r) {
+  const double x = random_double(r, -8, 16);
+  switch (r.below(6)) {
+    case 0: {  // |x - t| near 2^-299 or 2^299, on either side
+      const int e = r.below(2) ? -299 + r.below(3) - 1 : 299 + r.below(3) - 1;
+      const double t = random_double(r, e, 1);
+      return {r.below(2) ? t + std::ldexp(t, -r.below(60)) : t, -t};
+    }
+    case 1:  // zero, of either sign
+      return r.below(2) ? Difference{x, x} : Difference{-0.0, r.below(2) ? 0.0 : -0.0};
+    case 2: {  // t a few units from x, or a power of two away: the error's
+               // 64-bit rounding at and near its ties
+      const double t = std::nextafter(x, r.below(2) ? HUGE_VAL : -HUGE_VAL);
+      return {x, r.below(2) ? t : std::ldexp(std::copysign(1.0, x), std::ilogb(x) + r.below(3) - 1)};
+    }
+    case 3:  // t far below x: the error's bits far below the 64-bit grid
+      return {x, random_double(r, -60 - r.below(40), 40)};
+    case 4: {  // infinities, NaNs, the largest doubles
+      constexpr double specials[] = {HUGE_VAL, -HUGE_VAL, NAN, DBL_MAX, -DBL_MAX, DBL_TRUE_MIN};
+      return {specials[r.below(6)], r.below(2) ? x : specials[r.below(6)]};
+    }
+    default:
+      return {x, random_double(r, -8, 16)};
+  }
+}
+
+// The batch form (the divisor prepared once, the steps over arrays, then
+// the failed ones by the software type): the same doubles as the
+// expression one by one, for every count up to the program's 32 and
+// one more, numerators set as values and as differences of doubles, p
+// left as it was and the entries past the count untouched.
 TEST(DivMul, BatchAsOneByOne) {
   Rng r{0xBA7u};
-  constexpr int most = 25;
+  constexpr int most = 33;
   for (int i = 0; i < 100'000; ++i) {
     const int m = i % (most + 1);
     soft::Numerators<most> a;
-    double p[most + 1], want[most];
+    Extended v[most];
+    double p[most], p0[most], out[most + 1], want[most];
     const Extended b = draw(r).b;
     for (int k = 0; k < m; ++k) {
       const Case c = draw(r);
-      a.set(k, c.a);
-      p[k] = c.p;
-      want[k] = reference(c.a, b, p[k]);
+      if (r.below(2)) {
+        v[k] = c.a;
+        a.set(k, c.a);
+      } else {
+        const Difference d = draw_difference(r);
+        v[k] = Extended(d.x) - Extended(d.t);
+        a.set(k, d.x, d.t);
+      }
+      p[k] = p0[k] = c.p;
+      want[k] = reference(v[k], b, p[k]);
     }
-    p[m] = 0.5;
-    soft::div_mul_to_double_fast(a, b, p, m);
-    for (int k = 0; k < m; ++k)
-      ASSERT_TRUE(same_double(p[k], want[k]))
-          << "m = " << m << ", k = " << k << ": " << show({a.a[k], b, p[k]}, p[k], want[k]);
-    ASSERT_EQ(p[m], 0.5) << m;
+    out[m] = 0.5;
+    soft::div_mul_to_double_fast(a, soft::Divisor(b), p, out, m);
+    for (int k = 0; k < m; ++k) {
+      ASSERT_TRUE(same_double(out[k], want[k]))
+          << "m = " << m << ", k = " << k << ": " << show({v[k], b, p[k]}, out[k], want[k]);
+      ASSERT_TRUE(same_double(p[k], p0[k]));
+      ASSERT_TRUE(v[k].is_nan() ? a.value(k).is_nan()
+                                : a.value(k) == v[k] && a.value(k).sign() == v[k].sign())
+          << k;
+    }
+    ASSERT_EQ(out[m], 0.5) << m;
   }
 }
 
