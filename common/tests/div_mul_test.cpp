@@ -77,7 +77,7 @@ int edge_exponent(Rng& r) {
 
 Case draw(Rng& r) {
   const bool na = r.below(2), nb = r.below(2);
-  switch (r.below(8)) {
+  switch (r.below(10)) {
     case 0: {  // random, exponents across the range the pairs take and past
                // it, or over the doubles' whole range and beyond
       const int lo = r.below(2) ? -330 : -1100, hi = r.below(2) ? -320 : -1080;
@@ -131,6 +131,21 @@ Case draw(Rng& r) {
              // product at the ends of theirs
       return {make(na, edge_exponent(r), random_sig(r)), make(nb, edge_exponent(r), random_sig(r)),
               random_double(r, -300, 601)};
+    case 7:
+    case 8: {  // p past the range a and b take, up to the largest doubles:
+               // the product within a few units of the largest double (the
+               // halfway point above it, where the result overflows, and
+               // past it) or of a binade's edge; or
+               // p a power of two, the product a's quotient scaled exactly
+      const Extended a = make(na, -300 + r.below(601), random_sig(r)),
+                     b = make(nb, -300 + r.below(601), random_sig(r));
+      const double q = std::fabs(static_cast<double>(a / b));
+      constexpr double edges[] = {DBL_MAX, 0x1p1023, 0x1.8p1023};
+      double p =
+          edges[r.below(3)] / q * (1 + std::ldexp(static_cast<double>(r.below(65)) - 32, -52 - r.below(8)));
+      if (r.below(4) == 0) p = std::ldexp(1.0, 301 + r.below(722));
+      return {a, b, r.below(2) ? -p : p};
+    }
     default: {  // zeros, infinities, NaNs, and values far outside the range
       const Extended specials[] = {Extended(0.0),
                                    Extended(-0.0),
@@ -180,7 +195,7 @@ struct Difference {
 
 Difference draw_difference(Rng& r) {
   const double x = random_double(r, -8, 16);
-  switch (r.below(6)) {
+  switch (r.below(7)) {
     case 0: {  // |x - t| near 2^-299 or 2^299, on either side
       const int e = r.below(2) ? -299 + r.below(3) - 1 : 299 + r.below(3) - 1;
       const double t = random_double(r, e, 1);
@@ -198,6 +213,11 @@ Difference draw_difference(Rng& r) {
     case 4: {  // infinities, NaNs, the largest doubles
       constexpr double specials[] = {HUGE_VAL, -HUGE_VAL, NAN, DBL_MAX, -DBL_MAX, DBL_TRUE_MIN};
       return {specials[r.below(6)], r.below(2) ? x : specials[r.below(6)]};
+    }
+    case 5: {  // x and t far from 1, a few units apart or of either sign:
+               // differences far outside the range, down to the subnormals
+      const double u = random_double(r, r.below(2) ? -1074 : 300, 774);
+      return {u, r.below(2) ? std::nextafter(u, r.below(2) ? HUGE_VAL : -HUGE_VAL) : -u};
     }
     default:
       return {x, random_double(r, -8, 16)};
