@@ -193,7 +193,25 @@ template <int N>
   if constexpr (exact_doubles) {
     // 1 where a step failed: a double, so that the loop holds one width.
     double failed[N];
-    for (int k = 0; k < m; ++k) {
+    int k = 0;
+    // Four steps written out: two pairs of them in vector registers, two
+    // chains of dependent operations that overlap (one alone waits on its
+    // latencies).
+    for (; k + 4 <= m; k += 4) {
+      const double v0 = div_mul_step(a.hi[k], a.lo[k], d, p[k]);
+      const double v1 = div_mul_step(a.hi[k + 1], a.lo[k + 1], d, p[k + 1]);
+      const double v2 = div_mul_step(a.hi[k + 2], a.lo[k + 2], d, p[k + 2]);
+      const double v3 = div_mul_step(a.hi[k + 3], a.lo[k + 3], d, p[k + 3]);
+      out[k] = v0;
+      out[k + 1] = v1;
+      out[k + 2] = v2;
+      out[k + 3] = v3;
+      failed[k] = std::isnan(v0) ? 1.0 : 0.0;
+      failed[k + 1] = std::isnan(v1) ? 1.0 : 0.0;
+      failed[k + 2] = std::isnan(v2) ? 1.0 : 0.0;
+      failed[k + 3] = std::isnan(v3) ? 1.0 : 0.0;
+    }
+    for (; k < m; ++k) {
       const double v = div_mul_step(a.hi[k], a.lo[k], d, p[k]);
       out[k] = v;
       failed[k] = std::isnan(v) ? 1.0 : 0.0;
