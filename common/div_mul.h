@@ -15,9 +15,9 @@
 namespace soft {
 inline namespace NUMERIC_SOFT_ABI {
 
-// The exponents (of the leading bit) of a and b, and of p, that the pairs
-// take: the quotient then lies in (2^-601, 2^601), the product in
-// (2^-901, 2^901), and every partial product below is normal and exact.
+// The exponents (of the leading bit) of a and b that the pairs take: the
+// quotient then lies in (2^-601, 2^601), and with |p| at least 2^-300 the
+// product above 2^-901, every partial product below normal and exact.
 inline constexpr int div_mul_emax = 300;
 
 [[gnu::always_inline]] inline bool div_mul_in_range(Extended v) {
@@ -73,10 +73,11 @@ struct Numerator {
 };
 
 // The numerators of a batch of at most N steps, the pairs in arrays of
-// their own (as vector registers take them): a[k] = hi[k] + lo[k], hi[k]
-// within half a double unit of a[k] and lo[k] on a[k]'s 64-bit grid, or hi[k]
-// a NaN where a[k] is out of range; the values apart (v[k]) for the steps
-// the pairs leave to the software type.
+// their own (as vector registers take them): a[k] = hi[k] + lo[k] exactly,
+// hi[k] within a double unit of a[k] and lo[k] on a[k]'s 64-bit grid (as
+// split or sum_pair makes them), or hi[k] a NaN where a[k] is out of range;
+// the values apart (v[k]) for the steps the pairs leave to the software
+// type.
 template <int N>
 struct Numerators {
   double hi[N], lo[N];
