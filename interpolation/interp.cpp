@@ -25,8 +25,8 @@ double* nodes(NodeFn xk, int n) {
 
 // Points evaluated together: they share every denominator, and their
 // independent chains of products overlap in the pipeline. The software
-// type's steps run in stages, eight in vector registers at a time, and
-// gain up to 32 points; the x87 unit loses beyond 8.
+// type's steps run over arrays in vector registers, and gain up to 32
+// points; the x87 unit loses beyond 8.
 constexpr int kBatch = exact_arith && !x87_arith ? 32 : 8;
 
 // The nodes t[0..n] of a family and what the Lagrange form takes from them
