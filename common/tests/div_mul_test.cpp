@@ -228,12 +228,14 @@ Difference draw_difference(Rng& r) {
 // the failed ones by the software type): the same doubles as the
 // expression one by one, for every count up to the program's 32 and
 // one more, numerators set as values and as differences of doubles, p
-// left as it was and the entries past the count untouched.
+// left as it was and the entries past the count untouched. A batch for
+// each hundred random cases: 10^5 batches in the reference build.
 TEST(DivMul, BatchAsOneByOne) {
   Rng r{0xBA7u};
   constexpr int most = 33;
-  for (int i = 0; i < 100'000; ++i) {
-    const int m = i % (most + 1);
+  const long n = cases() / 100;
+  for (long i = 0; i < n; ++i) {
+    const int m = static_cast<int>(i % (most + 1));
     soft::Numerators<most> a;
     Extended v[most];
     double p[most], p0[most], out[most + 1], want[most];
