@@ -247,29 +247,34 @@ TEST(InterpLagrange, EveryStepOfTheProgramByPairsOfDoubles) {
       for (int i = 0; i <= n; ++i) t[static_cast<std::size_t>(i)] = xk(i, n);
       for (int k0 = 0; k0 < samples; k0 += batch) {
         const int m = std::min(batch, samples - k0);
+        double x[batch];
+        for (int k = 0; k < m; ++k) x[k] = y(k0 + k);
         for (int i = 0; i <= n; ++i) {
           const double ti = t[static_cast<std::size_t>(i)];
-          double p[batch], q[batch], out[batch], want[batch];
+          double p[batch], q[batch], out[batch], want[2][batch];
           for (int k = 0; k < m; ++k) p[k] = f(ti);
           for (int j = 0; j <= n; ++j) {
             if (j == i) continue;
             const double tj = t[static_cast<std::size_t>(j)];
-            soft::Numerators<batch> a;
-            for (int k = 0; k < m; ++k) a.set(k, y(k0 + k), tj);
             const soft::Divisor d(Extended(ti) - Extended(tj));
+            soft::Numerators<batch> a;
+            for (int k = 0; k < m; ++k) {
+              a.set(k, x[k], tj);
+              const Extended v = Extended(x[k]) - Extended(tj);
+              q[k] = random_double();
+              want[0][k] = reference(v, d.b, p[k]);
+              want[1][k] = reference(v, d.b, q[k]);
+            }
             // The program's product, then random ones.
-            for (double* u : {p, q}) {
-              for (int k = 0; k < m; ++k) {
-                if (u == q) q[k] = random_double();
-                want[k] = reference(Extended(y(k0 + k)) - Extended(tj), d.b, u[k]);
-              }
+            for (int h = 0; h < 2; ++h) {
+              const double* u = h == 0 ? p : q;
               soft::div_mul_to_double_fast(a, d, u, out, m);
               for (int k = 0; k < m; ++k) {
-                ASSERT_EQ(out[k], want[k]) << y(k0 + k) << " - " << tj << " / " << ti << " - " << tj << " * "
-                                           << u[k] << ", n = " << n;
+                ASSERT_EQ(out[k], want[h][k])
+                    << x[k] << " - " << tj << " / " << ti << " - " << tj << " * " << u[k] << ", n = " << n;
               }
             }
-            for (int k = 0; k < m; ++k) p[k] = want[k];
+            for (int k = 0; k < m; ++k) p[k] = want[0][k];
             steps += m;
           }
         }
