@@ -15,9 +15,9 @@
 namespace soft {
 inline namespace NUMERIC_SOFT_ABI {
 
-// The exponents (of the leading bit) of a and b, and of p, that the pairs
-// take: the quotient then lies in (2^-601, 2^601), the product in
-// (2^-901, 2^901), and every partial product below is normal and exact.
+// The exponents (of the leading bit) of a and b that the pairs take: the
+// quotient then lies in (2^-601, 2^601), and with |p| at least 2^-300 the
+// product above 2^-901, every partial product below normal and exact.
 inline constexpr int div_mul_emax = 300;
 
 [[gnu::always_inline]] inline bool div_mul_in_range(Extended v) {
@@ -36,12 +36,11 @@ inline constexpr int div_mul_emax = 300;
   return static_cast<double>(a / b * Extended(p));
 }
 
-// Veltkamp's split: x == hi + lo, hi the top 26 bits of x, lo at most 27
-// (for |x| below 2^995).
-[[gnu::always_inline]] inline DD split26(double x) {
-  const double t = x * (0x1p27 + 1);
-  const double hi = t - (t - x);
-  return {hi, x - hi};
+// x cut to its top 26 bits (toward zero) by a mask on its bits: x - cut26(x)
+// is exact and has 27 bits at most, of x's sign. A zero, an infinity and a
+// quiet NaN stay what they are.
+[[gnu::always_inline]] inline double cut26(double x) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~((std::uint64_t{1} << 27) - 1));
 }
 
 // The operands as the fast path takes them, each prepared once for the
@@ -50,7 +49,15 @@ inline constexpr int div_mul_emax = 300;
 // step to the software type.
 inline constexpr double div_mul_nan = __builtin_nan("");
 
-// a = hi + lo exactly (split): hi the top 53 bits, lo the other 11.
+// The pair of a numerator a: a = hi + lo exactly (split), hi the top 53
+// bits, lo the other 11; a zero as {+-0, 0}; hi a NaN out of range.
+[[gnu::always_inline]] inline DD numerator_pair(Extended v) {
+  if (div_mul_in_range(v)) return split(v);
+  if (v.is_zero()) return {v.sign() ? -0.0 : 0.0, 0};
+  return {div_mul_nan, 0};
+}
+
+// One numerator with its pair.
 struct Numerator {
   Extended a;
   double hi = div_mul_nan, lo = 0;
@@ -59,16 +66,53 @@ struct Numerator {
   // x - Extended(t), for doubles x and t.
   [[gnu::always_inline]] Numerator(double x, double t) : Numerator(Extended(x) - Extended(t)) {}
   [[gnu::always_inline]] Numerator(Extended v) : a(v) {
-    if (div_mul_in_range(v)) {
-      const DD x = split(v);
-      hi = x.hi;
-      lo = x.lo;
-    }
+    const DD x = numerator_pair(v);
+    hi = x.hi;
+    lo = x.lo;
   }
 };
 
-// b = h1 + h2 + lo exactly, h1 + h2 the top 53 bits (h1 the top 26), lo
-// the other 11; r = 1 / (h1 + h2) rounded.
+// The numerators of a batch of at most N steps, the pairs in arrays of
+// their own (as vector registers take them): a[k] = hi[k] + lo[k] exactly,
+// hi[k] within a double unit of a[k] and lo[k] on a[k]'s 64-bit grid (as
+// split or sum_pair makes them), or hi[k] a NaN where a[k] is out of range;
+// the values apart (v[k]) for the steps the pairs leave to the software
+// type.
+template <int N>
+struct Numerators {
+  double hi[N], lo[N];
+  Extended v[N];
+
+  // a[k] = a.
+  [[gnu::always_inline]] void set(int k, Extended a) {
+    const DD x = numerator_pair(a);
+    hi[k] = x.hi;
+    lo[k] = x.lo;
+    v[k] = a;
+  }
+  // a[k] = Extended(x) - Extended(t), for doubles x and t: by two-sum and
+  // its error rounded to the 64-bit grid (sum_pair) where the difference,
+  // |x - t| in [2^-299, 2^299] or 0, is in range, its value made only if a
+  // step needs it.
+  [[gnu::always_inline]] void set(int k, double x, double t) {
+    if constexpr (exact_doubles) {
+      const DD s = two_sum(x, -t);
+      const double m = std::fabs(s.hi);
+      if (((m >= 0x1p-299) & (m <= 0x1p299)) | (m == 0)) [[likely]] {
+        hi[k] = s.hi;
+        lo[k] = low_on_grid(s.hi, s.lo);
+        return;
+      }
+    }
+    set(k, Extended(x) - Extended(t));
+  }
+  // a[k].
+  Extended value(int k) const { return std::isnan(hi[k]) ? v[k] : to_extended({hi[k], lo[k]}); }
+};
+
+// b = h1 + h2 + lo exactly, h1 + h2 the top 53 bits (h1 the top 26, h2 the
+// other 27), lo the other 11; r = 1 / (h1 + h2) rounded. Out of range (a
+// zero included) r is a NaN.
 struct Divisor {
   Extended b;
   double h1, h2, lo, r;
@@ -76,96 +120,112 @@ struct Divisor {
   [[gnu::always_inline]] Divisor(Extended v) : b(v) {
     const bool in_range = div_mul_in_range(v);
     const DD y = in_range ? split(v) : DD{1, 0};
-    const DD h = split26(y.hi);
-    h1 = h.hi;
-    h2 = h.lo;
+    h1 = cut26(y.hi);
+    h2 = y.hi - h1;
     lo = y.lo;
     r = in_range ? 1 / y.hi : div_mul_nan;
   }
 };
 
-// The steps of div_mul_to_double_fast below.
+// One step of the fast path on a numerator's pair ah + al, b and p:
+// double(a / b * Extended(p)), or a NaN where the pairs do not decide it.
 //
-// a / b as q + c: q, the top 26 bits of ah (1/bh), is within 2^-25 of a/b
-// (relative), and its products with h1, h2 and lo are exact. In the
-// remainder a - q b, ah - q h1 is exact (Sterbenz), so is al - q lo (under
-// 40 bits); the two roundings left are below 2^-77 of a each. c =
-// remainder / b (r within 2^-51 of 1/b), so that q + c is a / b to 2^-74.
-[[gnu::always_inline]] inline DD div_mul_quotient(const Numerator& a, const Divisor& b) {
-  const double q = split26(a.hi * b.r).hi;
-  return {q, (((a.hi - q * b.h1) - q * b.h2) + (a.lo - q * b.lo)) * b.r};
-}
-
-// (q + c) p as s + e: X = q p1 + q p2 + c p, the first two exact, the last
-// two below 2^-23 of X, their rounding below 2^-75 of it: s + e is X to
-// 2^-73.
-[[gnu::always_inline]] inline DD div_mul_product(DD qc, double p) {
-  const DD pp = split26(p);
-  return fast_two_sum(qc.hi * pp.hi, qc.hi * pp.lo + qc.lo * p);
-}
-
-// True when s is the result: |p| in [2^-300, 2^301) (by its bits), and
-// |e| (1 + 2^-7) at most half a unit of s (on e's side), so that X and the
-// twice rounded X lie within it by 2^-7 - 2^-9 - 2^-18 of it.
-[[gnu::always_inline]] inline bool div_mul_passes(double p, DD s) {
-  constexpr std::uint64_t low = std::bit_cast<std::uint64_t>(0x1p-300),
-                          span = std::bit_cast<std::uint64_t>(0x1p301) - low;
-  return std::bit_cast<std::uint64_t>(std::fabs(p)) - low < span && s.hi + s.lo * (1 + 0x1p-7) == s.hi;
-}
-
-// double(a / b * Extended(p)) for soft::Extended a, b and a double p, bit
-// for bit: the exact quotient rounded to 64 bits, its exact product with p
-// rounded to 64 bits, then to double.
+// a / b as q + c: q, ah (1/bh) cut to 26 bits, is within 2^-25 of a/b
+// (relative), and its products with h1 (26 bits), h2 (27) and lo (11) are
+// exact. In the remainder a - q b, ah - q h1 is exact (Sterbenz), so is al
+// - q lo (under 40 bits); the two roundings left are below 2^-76 of a
+// each. c = remainder / b (r within 2^-51 of 1/b), so that q + c is a / b
+// to 2^-74.
+//
+// (q + c) p as s + e: X = q ph + q pl + c p, ph the top 26 bits of p and pl
+// the other 27, the first two products exact, the last two terms below
+// 2^-23 of X, their rounding below 2^-76 of it: s + e is X to 2^-73.
 //
 // The two 64-bit roundings move the exact X = a p / b by less than
 // 2^-63 (1 + 2^-64) of it, 2^-9 of half a double unit: wherever X is
 // farther than that from a halfway point between doubles, the result is X
 // rounded once to double, and the roundings to 64 bits need not be done.
-// The pairs give X to 2^-73 (relative); where they put it within 2^-7 of
-// half a unit of a halfway point, the software type decides. (Out of the
-// range of p the pairs may fail, a NaN or an inexact product: the check
-// does not trust them there.)
+// s is the result where |e| (1 + 2^-8) is at most half a unit of s (on e's
+// side): e then falls short of it by more than 2^-8 - 2^-16 of it, more
+// than the roundings to 64 bits (2^-9) and the pairs' error (2^-19) move X.
+//
+// A nonzero p must be at least 2^-300 in magnitude, so that no product
+// comes near the subnormals; no bound above: where a product or the sum
+// overflows, s or e is an infinity or a NaN, and the check refuses it (a
+// NaN p too). A zero p, or a zero a, makes q ph a zero of the result's sign
+// and s a zero (+0 where the zeros' signs differ), e and the check 0: the
+// sign of q ph on s, which changes nothing of a nonzero s (of q ph's sign),
+// gives the result.
+[[gnu::always_inline]] inline double div_mul_step(double ah, double al, const Divisor& d, double p) {
+  const double q = cut26(ah * d.r);
+  const double c = (((ah - q * d.h1) - q * d.h2) + (al - q * d.lo)) * d.r;
+  const double ph = cut26(p), pl = p - ph;
+  const double x = q * ph, y = q * pl + c * p;
+  const double s = x + y, e = y - (s - x);
+  const double m = std::fabs(p);
+  const bool failed = ((m < 0x1p-300) & (m != 0)) | (s + e * (1 + 0x1p-8) != s);
+  constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+  const double r =
+      std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) | (std::bit_cast<std::uint64_t>(x) & sign));
+  return failed ? div_mul_nan : r;
+}
+
+// double(a / b * Extended(p)) for soft::Extended a, b and a double p, bit
+// for bit: the exact quotient rounded to 64 bits, its exact product with p
+// rounded to 64 bits, then to double. The pairs (div_mul_step) where they
+// decide it, the software type elsewhere.
 [[gnu::always_inline]] inline double div_mul_to_double_fast(const Numerator& a, const Divisor& b, double p) {
   if constexpr (exact_doubles) {
-    const DD s = div_mul_product(div_mul_quotient(a, b), p);
-    if (div_mul_passes(p, s)) [[likely]]
-      return s.hi;
+    const double s = div_mul_step(a.hi, a.lo, b, p);
+    if (!std::isnan(s)) [[likely]]
+      return s;
   }
   return div_mul_to_double_exact(a.a, b.b, p);
 }
 
-// p[k] = double(a[k] / b * Extended(p[k])) for k < m: the steps of
-// div_mul_to_double_fast in stages over eight at a time, the quotients
-// (which do not depend on p) first, so that the stages overlap and may run
-// in vector registers.
-[[gnu::always_inline]] inline void div_mul_to_double_fast(const Numerator* a, Extended b, double* p, int m) {
-  const Divisor d(b);
-  for (int k0 = 0; k0 < m; k0 += 8) {
-    const int n = m - k0 < 8 ? m - k0 : 8;
-    const Numerator* ak = a + k0;
-    double* pk = p + k0;
-    if constexpr (exact_doubles) {
-      // Each part in an array of its own, as vector registers take them.
-      double q[8], c[8], s[8], e[8];
-      for (int k = 0; k < n; ++k) {
-        const DD x = div_mul_quotient(ak[k], d);
-        q[k] = x.hi;
-        c[k] = x.lo;
-      }
-      for (int k = 0; k < n; ++k) {
-        const DD x = div_mul_product({q[k], c[k]}, pk[k]);
-        s[k] = x.hi;
-        e[k] = x.lo;
-      }
-      for (int k = 0; k < n; ++k) {
-        if (div_mul_passes(pk[k], {s[k], e[k]})) [[likely]]
-          pk[k] = s[k];
-        else
-          pk[k] = div_mul_to_double_exact(ak[k].a, b, pk[k]);
-      }
-    } else {
-      for (int k = 0; k < n; ++k) pk[k] = div_mul_to_double_exact(ak[k].a, b, pk[k]);
+// out[k] = double(a[k] / b * Extended(p[k])) for k < m <= N (out apart
+// from p): div_mul_step over all k without a branch, so that the steps
+// overlap and run in vector registers; then, where any failed, those by
+// the software type.
+template <int N>
+[[gnu::always_inline]] inline void div_mul_to_double_fast(const Numerators<N>& a, const Divisor& d,
+                                                          const double* __restrict p, double* __restrict out,
+                                                          int m) {
+  if constexpr (exact_doubles) {
+    // 1 where a step failed: a double, so that the loop holds one width.
+    double failed[N];
+    int k = 0;
+    // Four steps written out: two pairs of them in vector registers, two
+    // chains of dependent operations that overlap (one alone waits on its
+    // latencies).
+    for (; k + 4 <= m; k += 4) {
+      const double v0 = div_mul_step(a.hi[k], a.lo[k], d, p[k]);
+      const double v1 = div_mul_step(a.hi[k + 1], a.lo[k + 1], d, p[k + 1]);
+      const double v2 = div_mul_step(a.hi[k + 2], a.lo[k + 2], d, p[k + 2]);
+      const double v3 = div_mul_step(a.hi[k + 3], a.lo[k + 3], d, p[k + 3]);
+      out[k] = v0;
+      out[k + 1] = v1;
+      out[k + 2] = v2;
+      out[k + 3] = v3;
+      failed[k] = std::isnan(v0) ? 1.0 : 0.0;
+      failed[k + 1] = std::isnan(v1) ? 1.0 : 0.0;
+      failed[k + 2] = std::isnan(v2) ? 1.0 : 0.0;
+      failed[k + 3] = std::isnan(v3) ? 1.0 : 0.0;
     }
+    for (; k < m; ++k) {
+      const double v = div_mul_step(a.hi[k], a.lo[k], d, p[k]);
+      out[k] = v;
+      failed[k] = std::isnan(v) ? 1.0 : 0.0;
+    }
+    std::uint64_t any = 0;
+    for (int k = 0; k < m; ++k) any |= std::bit_cast<std::uint64_t>(failed[k]);
+    if (any) [[unlikely]] {
+      for (int k = 0; k < m; ++k) {
+        if (std::isnan(out[k])) out[k] = div_mul_to_double_exact(a.value(k), d.b, p[k]);
+      }
+    }
+  } else {
+    for (int k = 0; k < m; ++k) out[k] = div_mul_to_double_exact(a.value(k), d.b, p[k]);
   }
 }
 

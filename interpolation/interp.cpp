@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/crmath.h"
@@ -23,59 +25,86 @@ double* nodes(NodeFn xk, int n) {
 
 // Points evaluated together: they share every denominator, and their
 // independent chains of products overlap in the pipeline. The software
-// type's steps run in stages, eight in vector registers at a time, and
-// gain up to 32 points; the x87 unit loses beyond 8.
+// type's steps run over arrays in vector registers, and gain up to 32
+// points; the x87 unit loses beyond 8.
 constexpr int kBatch = exact_arith && !x87_arith ? 32 : 8;
 
-// Lagrange form on the nodes t[0..n] at the m <= kBatch points x[0..m),
+// The nodes t[0..n] of a family and what the Lagrange form takes from them
+// alone, made once for all points: the weights f(t[i]) and the divisors
+// t[i] - t[j] (b[i (n + 1) + j]; the one of j = i is not used).
+struct Basis {
+  int n;
+  double* t;
+  std::vector<double> w;
+  std::vector<div_mul_divisor> b;
+
+  Basis(NodeFn xk, int n) : n(n), t(nodes(xk, n)) {
+    const auto count = static_cast<std::size_t>(n + 1);
+    w.resize(count);
+    b.reserve(count * count);
+    for (int i = 0; i <= n; ++i) {
+      w[static_cast<std::size_t>(i)] = f(t[i]);
+      for (int j = 0; j <= n; ++j) b.emplace_back(t[i], t[j]);
+    }
+  }
+  Basis(const Basis&) = delete;
+  Basis& operator=(const Basis&) = delete;
+  ~Basis() { free_doubles(t); }
+};
+
+// Lagrange form on the basis's nodes at the m <= kBatch points x[0..m),
 // into s[0..m). Term i starts from the weight f(t[i]) and takes the ratios
 // (x - t[j])/(t[i] - t[j]) one at a time, each one extended quotient, the
 // product rounded to double after every factor; the terms are summed in
 // increasing i.
-void lagrange(const double* t, int n, const double* x, int m, double* s) {
+void lagrange(const Basis& nodes, const double* x, int m, double* s) {
+  const int n = nodes.n;
+  const double* t = nodes.t;
   // The numerators x - t[j] of every term, made once for all terms.
-  std::vector<div_mul_numerator> a(static_cast<std::size_t>(n + 1) * kBatch);
+  std::vector<div_mul_numerators<kBatch>> a(static_cast<std::size_t>(n + 1));
   for (int j = 0; j <= n; ++j) {
-    for (int k = 0; k < m; ++k) a[static_cast<std::size_t>(j * kBatch + k)] = {x[k], t[j]};
+    for (int k = 0; k < m; ++k) a[static_cast<std::size_t>(j)].set(k, x[k], t[j]);
   }
   for (int k = 0; k < m; ++k) s[k] = 0;
   for (int i = 0; i <= n; ++i) {
-    const double w = f(t[i]);
-    double p[kBatch];
-    for (int k = 0; k < m; ++k) p[k] = w;
+    // Each step from one buffer into the other.
+    double buf[2][kBatch];
+    double *p = buf[0], *q = buf[1];
+    for (int k = 0; k < m; ++k) p[k] = nodes.w[static_cast<std::size_t>(i)];
+    const div_mul_divisor* b = &nodes.b[static_cast<std::size_t>(i * (n + 1))];
     for (int j = 0; j <= n; ++j) {
       if (j == i) continue;
-      const extended b = extended(t[i]) - t[j];
-      div_mul_to_double(&a[static_cast<std::size_t>(j * kBatch)], b, p, m);
+      div_mul_to_double(a[static_cast<std::size_t>(j)], b[j], p, q, m);
+      std::swap(p, q);
     }
     for (int k = 0; k < m; ++k) s[k] = sum_to_double(s[k], p[k]);
   }
 }
 
 double L(NodeFn xk, int n, double x) {
-  double* t = nodes(xk, n);
+  const Basis nodes(xk, n);
   double s;
-  lagrange(t, n, &x, 1, &s);
-  free_doubles(t);
+  lagrange(nodes, &x, 1, &s);
   return s;
 }
 
-double MAX(NodeFn xk, int n, int first, int last) {
-  double* t = nodes(xk, n);
+// The largest error over the samples first .. last - 1.
+double MAX(const Basis& nodes, int first, int last) {
   double m = 0;
   for (int i0 = first; i0 < last; i0 += kBatch) {
     const int count = i0 + kBatch <= last ? kBatch : last - i0;
     double x[kBatch], s[kBatch];
     for (int k = 0; k < count; ++k) x[k] = y(i0 + k);
-    lagrange(t, n, x, count, s);
+    lagrange(nodes, x, count, s);
     for (int k = 0; k < count; ++k) {
       const double e = to_double(extended(f(x[k])) - s[k]);
       if (std::fabs(e) > m) m = std::fabs(e);
     }
   }
-  free_doubles(t);
   return m;
 }
+
+double MAX(NodeFn xk, int n, int first, int last) { return MAX(Basis(xk, n), first, last); }
 
 NodeFn node_fn(Nodes family) { return family == Nodes::equally_spaced ? x1 : x2; }
 
@@ -134,9 +163,19 @@ void max_errors(std::span<const int> ns, std::span<double> max1, std::span<doubl
       }
     }
   }
+  // The nodes of each n and family, made once and shared by its blocks:
+  // the tasks only read them.
+  std::vector<std::unique_ptr<Basis>> bases(2 * ns.size());
+  const auto basis = [&](Nodes family, std::size_t j) -> std::unique_ptr<Basis>& {
+    return bases[2 * j + (family == Nodes::equally_spaced ? 0 : 1)];
+  };
+  for (std::size_t j = 0; j < ns.size(); ++j) {
+    for (Nodes family : {Nodes::equally_spaced, Nodes::chebyshev})
+      basis(family, j) = std::make_unique<Basis>(node_fn(family), ns[j]);
+  }
   run_tasks(static_cast<int>(blocks.size()), [&](int b) {
     Block& c = blocks[static_cast<std::size_t>(b)];
-    c.m = max_error_part(c.family, ns[c.j], c.first, c.last);
+    c.m = MAX(*basis(c.family, c.j), c.first, c.last);
   });
   // Each maximum over its blocks in sample order (the order of the table),
   // as the loop over all samples takes it.

@@ -77,7 +77,7 @@ int edge_exponent(Rng& r) {
 
 Case draw(Rng& r) {
   const bool na = r.below(2), nb = r.below(2);
-  switch (r.below(8)) {
+  switch (r.below(10)) {
     case 0: {  // random, exponents across the range the pairs take and past
                // it, or over the doubles' whole range and beyond
       const int lo = r.below(2) ? -330 : -1100, hi = r.below(2) ? -320 : -1080;
@@ -131,6 +131,21 @@ Case draw(Rng& r) {
              // product at the ends of theirs
       return {make(na, edge_exponent(r), random_sig(r)), make(nb, edge_exponent(r), random_sig(r)),
               random_double(r, -300, 601)};
+    case 7:
+    case 8: {  // p past the range a and b take, up to the largest doubles:
+               // the product within a few units of the largest double (the
+               // halfway point above it, where the result overflows, and
+               // past it) or of a binade's edge; or
+               // p a power of two, the product a's quotient scaled exactly
+      const Extended a = make(na, -300 + r.below(601), random_sig(r)),
+                     b = make(nb, -300 + r.below(601), random_sig(r));
+      const double q = std::fabs(static_cast<double>(a / b));
+      constexpr double edges[] = {DBL_MAX, 0x1p1023, 0x1.8p1023};
+      double p =
+          edges[r.below(3)] / q * (1 + std::ldexp(static_cast<double>(r.below(65)) - 32, -52 - r.below(8)));
+      if (r.below(4) == 0) p = std::ldexp(1.0, 301 + r.below(722));
+      return {a, b, r.below(2) ? -p : p};
+    }
     default: {  // zeros, infinities, NaNs, and values far outside the range
       const Extended specials[] = {Extended(0.0),
                                    Extended(-0.0),
@@ -169,30 +184,86 @@ TEST(DivMul, AgainstTheDefiningExpression) {
   EXPECT_EQ(bad, 0) << first;
 }
 
-// The batch form (the divisor prepared once, eight steps at a time in
-// stages): the same doubles as the expression one by one, for every count
-// up to three stages of eight and one more, the entries past the count
-// untouched.
+// A difference x - t of two doubles as the program's numerators are: near
+// the ends of the range the pairs take (|x - t| about 2^-299 and 2^299),
+// exact cancellation to zero, a few units apart (the 64-bit rounding of
+// the two-sum's error at a tie or near one), t far below x, binade edges,
+// and past the doubles' range.
+struct Difference {
+  double x, t;
+};
+
+Difference draw_difference(Rng& r) {
+  const double x = random_double(r, -8, 16);
+  switch (r.below(7)) {
+    case 0: {  // |x - t| near 2^-299 or 2^299, on either side
+      const int e = r.below(2) ? -299 + r.below(3) - 1 : 299 + r.below(3) - 1;
+      const double t = random_double(r, e, 1);
+      return {r.below(2) ? t + std::ldexp(t, -r.below(60)) : t, -t};
+    }
+    case 1:  // zero, of either sign
+      return r.below(2) ? Difference{x, x} : Difference{-0.0, r.below(2) ? 0.0 : -0.0};
+    case 2: {  // t a few units from x, or a power of two away: the error's
+               // 64-bit rounding at and near its ties
+      const double t = std::nextafter(x, r.below(2) ? HUGE_VAL : -HUGE_VAL);
+      return {x, r.below(2) ? t : std::ldexp(std::copysign(1.0, x), std::ilogb(x) + r.below(3) - 1)};
+    }
+    case 3:  // t far below x: the error's bits far below the 64-bit grid
+      return {x, random_double(r, -60 - r.below(40), 40)};
+    case 4: {  // infinities, NaNs, the largest doubles
+      constexpr double specials[] = {HUGE_VAL, -HUGE_VAL, NAN, DBL_MAX, -DBL_MAX, DBL_TRUE_MIN};
+      return {specials[r.below(6)], r.below(2) ? x : specials[r.below(6)]};
+    }
+    case 5: {  // x and t far from 1, a few units apart or of either sign:
+               // differences far outside the range, down to the subnormals
+      const double u = random_double(r, r.below(2) ? -1074 : 300, 774);
+      return {u, r.below(2) ? std::nextafter(u, r.below(2) ? HUGE_VAL : -HUGE_VAL) : -u};
+    }
+    default:
+      return {x, random_double(r, -8, 16)};
+  }
+}
+
+// The batch form (the divisor prepared once, the steps over arrays, then
+// the failed ones by the software type): the same doubles as the
+// expression one by one, for every count up to the program's 32 and
+// one more, numerators set as values and as differences of doubles, p
+// left as it was and the entries past the count untouched. A batch for
+// each hundred random cases: 10^5 batches in the reference build.
 TEST(DivMul, BatchAsOneByOne) {
   Rng r{0xBA7u};
-  constexpr int most = 25;
-  for (int i = 0; i < 100'000; ++i) {
-    const int m = i % (most + 1);
-    soft::Numerator a[most];
-    double p[most + 1], want[most];
+  constexpr int most = 33;
+  const long n = cases() / 100;
+  for (long i = 0; i < n; ++i) {
+    const int m = static_cast<int>(i % (most + 1));
+    soft::Numerators<most> a;
+    Extended v[most];
+    double p[most], p0[most], out[most + 1], want[most];
     const Extended b = draw(r).b;
     for (int k = 0; k < m; ++k) {
       const Case c = draw(r);
-      a[k] = c.a;
-      p[k] = c.p;
-      want[k] = reference(c.a, b, p[k]);
+      if (r.below(2)) {
+        v[k] = c.a;
+        a.set(k, c.a);
+      } else {
+        const Difference d = draw_difference(r);
+        v[k] = Extended(d.x) - Extended(d.t);
+        a.set(k, d.x, d.t);
+      }
+      p[k] = p0[k] = c.p;
+      want[k] = reference(v[k], b, p[k]);
     }
-    p[m] = 0.5;
-    soft::div_mul_to_double_fast(a, b, p, m);
-    for (int k = 0; k < m; ++k)
-      ASSERT_TRUE(same_double(p[k], want[k]))
-          << "m = " << m << ", k = " << k << ": " << show({a[k].a, b, p[k]}, p[k], want[k]);
-    ASSERT_EQ(p[m], 0.5) << m;
+    out[m] = 0.5;
+    soft::div_mul_to_double_fast(a, soft::Divisor(b), p, out, m);
+    for (int k = 0; k < m; ++k) {
+      ASSERT_TRUE(same_double(out[k], want[k]))
+          << "m = " << m << ", k = " << k << ": " << show({v[k], b, p[k]}, out[k], want[k]);
+      ASSERT_TRUE(same_double(p[k], p0[k]));
+      ASSERT_TRUE(v[k].is_nan() ? a.value(k).is_nan()
+                                : a.value(k) == v[k] && a.value(k).sign() == v[k].sign())
+          << k;
+    }
+    ASSERT_EQ(out[m], 0.5) << m;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "common/arith.h"
@@ -64,6 +65,43 @@ void BM_StepPairs(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_StepPairs);
+
+// The program's batches of steps at n = 40 on equally spaced nodes: 32
+// samples at a time (one of them a node), the numerators made once, each
+// divisor prepared once, each step from one buffer into the other.
+void BM_BatchBuild(benchmark::State& state) {
+  set_arith_mode();
+  constexpr int n = 40, m = 32;
+  std::vector<double> t(n + 1);
+  for (int i = 0; i <= n; ++i) t[i] = x1(i, n);
+  std::vector<div_mul_numerators<m>> a(n + 1);
+  for (int j = 0; j <= n; ++j) {
+    for (int k = 0; k < m; ++k) a[j].set(k, y(101 + 11 * k), t[j]);
+  }
+  std::vector<double> w(n + 1);
+  for (int i = 0; i <= n; ++i) w[i] = f(t[i]);
+  std::vector<div_mul_divisor> b;
+  b.reserve((n + 1) * (n + 1));
+  for (int i = 0; i <= n; ++i) {
+    for (int j = 0; j <= n; ++j) b.emplace_back(t[i], t[j]);
+  }
+  for (auto _ : state) {
+    for (int i = 0; i <= n; ++i) {
+      double buf[2][m];
+      double *p = buf[0], *q = buf[1];
+      for (int k = 0; k < m; ++k) p[k] = w[i];
+      for (int j = 0; j <= n; ++j) {
+        if (j == i) continue;
+        div_mul_to_double(a[j], b[i * (n + 1) + j], p, q, m);
+        std::swap(p, q);
+      }
+      benchmark::DoNotOptimize(p[0]);
+      benchmark::ClobberMemory();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * (n + 1) * n * m);
+}
+BENCHMARK(BM_BatchBuild);
 
 // One maximum: `samples` evaluations of the interpolant on n + 1 nodes.
 void BM_MAX1(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -210,9 +211,11 @@ TEST(InterpMax, ProgramMaximaAtEveryThreadCount) {
 }
 
 // Every step the program takes, (y(s) - t[j]) / (t[i] - t[j]) times the
-// running product, by the software type's pairs of doubles against the
-// defining expression (the x87 unit's, where there is one), for both
-// families and every n; then the same quotients times random doubles.
+// running product, by the software type's batch of steps as the program
+// makes them (numerators from the two doubles, 32 samples at a time, the
+// divisor prepared once) against the defining expression (the x87 unit's,
+// where there is one), for both families and every n; then the same
+// quotients times random doubles.
 TEST(InterpLagrange, EveryStepOfTheProgramByPairsOfDoubles) {
   using soft::Extended;
   const auto reference = [](Extended a, Extended b, double p) {
@@ -236,26 +239,43 @@ TEST(InterpLagrange, EveryStepOfTheProgramByPairsOfDoubles) {
     return std::ldexp(static_cast<double>(static_cast<std::int64_t>(seed >> 11)) - 0x1p52,
                       -52 - static_cast<int>(seed & 63));
   };
-  long steps = 0, bad = 0;
+  constexpr int batch = 32;
+  long steps = 0;
   for (NodeFn xk : {x1, x2}) {
     for (int n : intervals) {
       std::vector<double> t(static_cast<std::size_t>(n + 1));
       for (int i = 0; i <= n; ++i) t[static_cast<std::size_t>(i)] = xk(i, n);
-      for (int k = 0; k < samples; ++k) {
-        const double x = y(k);
+      for (int k0 = 0; k0 < samples; k0 += batch) {
+        const int m = std::min(batch, samples - k0);
+        double x[batch];
+        for (int k = 0; k < m; ++k) x[k] = y(k0 + k);
         for (int i = 0; i <= n; ++i) {
           const double ti = t[static_cast<std::size_t>(i)];
-          double p = f(ti);
+          double p[batch], q[batch], out[batch], want[2][batch];
+          for (int k = 0; k < m; ++k) p[k] = f(ti);
           for (int j = 0; j <= n; ++j) {
             if (j == i) continue;
             const double tj = t[static_cast<std::size_t>(j)];
-            const Extended a = Extended(x) - Extended(tj), b = Extended(ti) - Extended(tj);
-            const double want = reference(a, b, p), q = random_double();
-            bad += soft::div_mul_to_double_fast(a, b, p) != want;
-            bad += soft::div_mul_to_double_fast(a, b, q) != reference(a, b, q);
-            ASSERT_EQ(bad, 0) << x << " - " << tj << " / " << ti << " - " << tj << ", n = " << n;
-            p = want;
-            ++steps;
+            const soft::Divisor d(Extended(ti) - Extended(tj));
+            soft::Numerators<batch> a;
+            for (int k = 0; k < m; ++k) {
+              a.set(k, x[k], tj);
+              const Extended v = Extended(x[k]) - Extended(tj);
+              q[k] = random_double();
+              want[0][k] = reference(v, d.b, p[k]);
+              want[1][k] = reference(v, d.b, q[k]);
+            }
+            // The program's product, then random ones.
+            for (int h = 0; h < 2; ++h) {
+              const double* u = h == 0 ? p : q;
+              soft::div_mul_to_double_fast(a, d, u, out, m);
+              for (int k = 0; k < m; ++k) {
+                ASSERT_EQ(out[k], want[h][k])
+                    << x[k] << " - " << tj << " / " << ti << " - " << tj << " * " << u[k] << ", n = " << n;
+              }
+            }
+            for (int k = 0; k < m; ++k) p[k] = want[0][k];
+            steps += m;
           }
         }
       }
