@@ -77,6 +77,37 @@ inline double relax_to_double(double omega, double xp, double bj, double s, doub
 #endif
 }
 
+// The constants of a sweep's update made once: relax_factor(omega) for a
+// run, relax_divisor(d) for a row's diagonal entry. The software build keeps
+// what its fast path needs of them; the others the values themselves.
+#if NUMERIC_SOFT_EXTENDED
+using relax_factor = soft::RelaxFactor;
+using relax_divisor = soft::RelaxDivisor;
+inline relax_factor make_relax_factor(double omega) { return soft::relax_factor(omega); }
+inline relax_divisor make_relax_divisor(double d) { return soft::relax_divisor(d); }
+#else
+struct relax_factor {
+  double omega;
+};
+struct relax_divisor {
+  double d;
+};
+inline relax_factor make_relax_factor(double omega) { return {omega}; }
+inline relax_divisor make_relax_divisor(double d) { return {d}; }
+#endif
+
+// The update where the row's previous and current values are one value x:
+// exactly relax_to_double(f.omega, x, bj, s, dv.d, x), that is
+// to_double((1 - extended(omega)) * x + (((bj - extended(s)) + extended(d) * x) * omega) / d).
+inline double relax_to_double(const relax_factor& f, double x, double bj, double s, const relax_divisor& dv) {
+#if NUMERIC_SOFT_EXTENDED
+  return soft::relax_to_double(f, x, bj, s, dv);
+#else
+  return to_double((1 - extended(f.omega)) * x +
+                   (((bj - extended(s)) + extended(dv.d) * x) * f.omega) / dv.d);
+#endif
+}
+
 // A quotient times a double, rounded to 64 bits after each operation and
 // then to double: exactly to_double(a / b * p), the step of a Lagrange
 // product. The software build carries the exact quotient and product as

@@ -109,15 +109,22 @@ inline constexpr int product_sum_emax = 480;
          (((ab >> 52) & 0x7FF) - (1023 - product_sum_emax) < 2 * product_sum_emax + 1);
 }
 
+// x with the low 53 - k bits of its significand cleared: its top k bits,
+// of x's sign, for finite x (an infinity stays one; a NaN may become an
+// infinity). x - top_bits<k>(x) is exact and has 53 - k bits at most.
+template <int k>
+[[gnu::always_inline]] inline double top_bits(double x) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~((std::uint64_t{1} << (53 - k)) - 1));
+}
+
 // a * x == hi + lo exactly for a short factor a and x with an exponent in
-// [-480, 480]: Veltkamp's halves of x give exact partial products, a * xh -
-// hi is exact (Sterbenz), and so is the last sum, lo being the product's
-// low 11 bits at most.
+// [-480, 480]: x cut into its top 42 bits xt and the other 11, each of whose
+// products with a fits 53 bits (one mask and one subtraction where
+// Veltkamp's split takes four operations). The pair is not normalised: hi
+// = a * xt and |lo| < 2^-41 |hi|.
 [[gnu::always_inline]] inline DD short_product(double a, double x) {
-  constexpr double c = 0x1p27 + 1;
-  const double tx = x * c, xh = tx - (tx - x), xl = x - xh;
-  const double p = a * x;
-  return {p, (a * xh - p) + a * xl};
+  const double xt = top_bits<42>(x);
+  return {a * xt, a * (x - xt)};
 }
 
 // The defining expression in the software type.
@@ -129,7 +136,7 @@ inline constexpr int product_sum_emax = 480;
 // between two doubles, which sums of products by small whole numbers hit
 // often, needs no 64-bit rounding, so the hardware's tie to even is the
 // answer; anything else goes to the software type. S + g is the fast path's
-// approximation of the exact sum, off by less than 2^-50 of a unit of S:
+// approximation of the exact sum, off by less than 2^-38 of a unit of S:
 // where g is half a unit of S, the exact sum lies that close to the tie, a
 // 64-bit value, and rounds to it.
 [[gnu::noinline]] inline double product_sum_near_half(double s, double a, double x, double S, double g) {
@@ -145,12 +152,13 @@ inline constexpr int product_sum_emax = 480;
 // bit for bit.
 //
 // The fast path takes a short factor a (short_factor: the row sums' whole
-// numbers) and x in range. Then a * x = p + e exactly (short_product), and
-// nothing rounds the product to 64 bits. Then s + p = t + f exactly (two-sum), r = f + e
-// rounded, and t + r = S + g exactly: S approximates the exact s + a * x, g
-// its error but for the rounding error of r. That error is nought where f
-// is (r = e); else s and p do not cancel (|t| >= |p| / 2), |r| <= 2.5 units
-// of t and S is within a few units of t, so it stays below 2^-50 of a unit
+// numbers) and x in range. Then a * x = p + e exactly (short_product, |e| <
+// 2^-41 |p|), and nothing rounds the product to 64 bits. Then s + p = t + f
+// exactly (two-sum), r = f + e rounded, and t + r = S + g exactly: S
+// approximates the exact s + a * x, g its error but for the rounding error
+// of r. That error is nought where f is (r = e); else s and p do not cancel
+// (|t| >= |p| / 2), so |r| < 2^-39 |t|, its rounding error is below 2^-92
+// |t| and S lies within 2^-38 of t: the error stays below 2^-38 of a unit
 // of S, well inside the 2^-12 of half a unit that rounds_to allows.
 [[gnu::always_inline]] inline double product_sum_to_double(double s, double a, double x) {
   if constexpr (exact_doubles) {
@@ -195,7 +203,7 @@ inline namespace NUMERIC_SOFT_ABI {
 // The fast path takes a short divisor d (the whole numbers of a diagonal)
 // and omega and d with exponents in [-30, 30]. It evaluates the expression
 // without the 64-bit roundings, in pairs of doubles: 1 - omega, bj - s and
-// d * xj exactly, the rest to about 2^-98 of the sum m of the magnitudes
+// d * xj exactly, the rest to about 2^-88 of the sum m of the magnitudes
 // below, and so gets v = vh + vl. Each 64-bit rounding of the definition
 // moves its value by at most 2^-64 of it, and all of them move the final
 // sum by at most 2^-64 (2 |(1 - omega) xp| + (|bj - s| + 3 |bracket|)
@@ -220,8 +228,9 @@ inline namespace NUMERIC_SOFT_ABI {
     const double brl = br0.lo + (b1.lo + p.lo);
     const DD w = two_product(br0.hi, omega);
     const double wl = w.lo + brl * omega;
-    // The quotient: q1 near w / d, the exact remainder of d * q1 (Sterbenz
-    // for the difference of the high parts), then its quotient.
+    // The quotient: q1 near w / d, the remainder w - d * q1 from the exact
+    // pair of d * q1 (Sterbenz for the difference of the high parts), then
+    // its quotient.
     const double q1 = w.hi * inv;
     const DD r = short_product(d, q1);
     const double q2 = (((w.hi - r.hi) - r.lo) + wl) * inv;
@@ -409,6 +418,100 @@ inline ExtendedPair to_pair(Extended v) {
     }
   }
   return to_extended(a) > b;
+}
+
+}  // namespace NUMERIC_SOFT_ABI
+}  // namespace soft
+
+// relax_to_double with its constants prepared: the update of a sweep, where
+// the value x_prev[j] and the current x[j] of the row are one value x.
+
+namespace soft {
+inline namespace NUMERIC_SOFT_ABI {
+
+// What the fast path of an update needs of a factor omega, made once per
+// run: omega's Veltkamp halves (26 bits each), 1 - omega == c + ce exactly
+// (two-sum) and c's halves, and whether omega's exponent lies in [-30, 30].
+struct RelaxFactor {
+  double omega, oh, ol, c, ce, ch, cl;
+  bool ok;
+};
+
+// What it needs of a diagonal entry d, made once per row: 1/d rounded, and
+// whether d is a short factor with an exponent in [-30, 30].
+struct RelaxDivisor {
+  double d, inv;
+  bool ok;
+};
+
+[[gnu::always_inline]] inline bool exponent_within_30(double v) {
+  return ((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF) - (1023 - 30) < 61;
+}
+
+inline RelaxFactor relax_factor(double omega) {
+  RelaxFactor f{omega, 0, 0, 0, 0, 0, 0, exponent_within_30(omega)};
+  if (f.ok) {
+    const DD c = two_sum(1, -omega);
+    f.oh = top26(omega);
+    f.ol = omega - f.oh;
+    f.c = c.hi;
+    f.ce = c.lo;
+    f.ch = top26(c.hi);
+    f.cl = c.hi - f.ch;
+  }
+  return f;
+}
+
+inline RelaxDivisor relax_divisor(double d) { return {d, 1 / d, short_factor(d) && exponent_within_30(d)}; }
+
+// double((1 - omega) * x + (((bj - s) + d * x) * omega) / d), each operation
+// of the software type, bit for bit: relax_to_double(f.omega, x, bj, s,
+// dv.d, x) for f = relax_factor(omega) and dv = relax_divisor(d).
+//
+// The same evaluation in pairs of doubles and the same check as there, with
+// cheaper pieces. x is cut by a mask into its top 26 bits and the other 27,
+// the bracket's high part too; with the 26-bit halves of omega and of c,
+// and with the short d, every partial product is exact. The high product of
+// each pair then differs from its rounded product by less than a factor of
+// two (Sterbenz: the difference is exact), and the sums of the other
+// partial products, below 2^-23 of it, err by less than 2^-74 of it. The
+// quotient's first part q1 is cut to 42 bits, so that d * q1 is exact and
+// so is w - d * q1 (Sterbenz); its second part errs by less than 2^-88 of
+// the quotient. Every other rounding of the path errs by less than 2^-74
+// of the sum m of the magnitudes (2^-1075 where a value falls subnormal):
+// together below 2^-70 m, as far under the check's D = 2^-62 (m + |vh|) as
+// the pairs of relax_to_double are.
+[[gnu::always_inline]] inline double relax_to_double(const RelaxFactor& f, double x, double bj, double s,
+                                                     const RelaxDivisor& dv) {
+  if constexpr (exact_doubles) {
+    const double d = dv.d, inv = dv.inv;
+    const double xh = top_bits<26>(x), xl = x - xh;
+    const DD b1 = two_sum(bj, -s);
+    // The bracket (bj - s) + d * x: d * x == p + pl exactly.
+    const double p = d * xh, pl = d * xl;
+    const DD br = two_sum(b1.hi, p);
+    const double brl = br.lo + (b1.lo + pl);
+    // Times omega: w + wl.
+    const double bh = top_bits<26>(br.hi), bl = br.hi - bh;
+    const double w = br.hi * f.omega;
+    const double wl = (((bh * f.oh - w) + (bh * f.ol + bl * f.oh)) + bl * f.ol) + brl * f.omega;
+    // Divided by d: q1 + q2.
+    const double q1 = top_bits<42>(w * inv);
+    const double q2 = ((w - d * q1) + wl) * inv;
+    // (1 - omega) * x: u + ul.
+    const double u = f.c * x;
+    const double ul = (((f.ch * xh - u) + (f.ch * xl + f.cl * xh)) + f.cl * xl) + f.ce * x;
+    const DD v0 = two_sum(u, q1);
+    const DD v = two_sum(v0.hi, v0.lo + (ul + q2));
+    const double m = 2 * std::fabs(u) + (std::fabs(b1.hi) + std::fabs(p) + 3 * std::fabs(br.hi)) *
+                                            std::fabs(f.omega * inv) * (1 + 0x1p-40);
+    const double bound = 0x1p-62 * (m + std::fabs(v.hi));
+    const bool ok = f.ok & dv.ok & (std::fabs(v.hi) >= 0x1p-900) & (std::fabs(v.hi) <= 0x1p900) &
+                    (v.hi + (v.lo + bound) == v.hi) & (v.hi + (v.lo - bound) == v.hi);
+    if (ok) [[likely]]
+      return v.hi;
+  }
+  return relax_twice(f.omega, x, bj, s, dv.d, x);
 }
 
 }  // namespace NUMERIC_SOFT_ABI

@@ -50,12 +50,15 @@ int sor_report(const double* x, int n, int k, int N, bool diverged, double omega
 template <int L>
 void sweeps(const double* const* A, const RowColumns& cols, const double* b, double* const* x,
             double* const* x_prev, const double* omega, int* trip, int n) {
+  relax_factor f[L];
   for (int l = 0; l < L; ++l) {
     std::copy_n(x[l], n, x_prev[l]);
     trip[l] = -1;
+    f[l] = make_relax_factor(omega[l]);
   }
   for (int j = 0; j < n; ++j) {
     const double* Aj = A[j];
+    const relax_divisor dj = make_relax_divisor(Aj[j]);
     double s[L] = {};
     for (int p = cols.start[j]; p < cols.start[j + 1]; ++p) {
       const int m = cols.col[p];
@@ -63,10 +66,11 @@ void sweeps(const double* const* A, const RowColumns& cols, const double* b, dou
       for (int l = 0; l < L; ++l) s[l] = product_sum_to_double(s[l], a, x[l][m]);
     }
     // A run whose guard has tripped keeps the rows after it unchanged; its
-    // sums above go unused.
+    // sums above go unused. Row j is written only here, so its value still
+    // is the one copied into x_prev.
     for (int l = 0; l < L; ++l) {
       if (trip[l] >= 0) continue;
-      x[l][j] = relax_to_double(omega[l], x_prev[l][j], b[j], s[l], Aj[j], x[l][j]);
+      x[l][j] = ::relax_to_double(f[l], x[l][j], b[j], s[l], dj);
       if (std::fabs(x[l][j]) > divergence_limit) trip[l] = j;
     }
   }
