@@ -77,34 +77,61 @@ inline double relax_to_double(double omega, double xp, double bj, double s, doub
 #endif
 }
 
-// The constants of a sweep's update made once: relax_factor(omega) for a
-// run, relax_divisor(d) for a row's diagonal entry. The software build keeps
-// what its fast path needs of them; the others the values themselves.
+// For l < L: s[l] = product_sum_to_double(s[l], a, x[l]), the step of L
+// row sums side by side. The software build takes the lanes' fast paths
+// together, without a branch, so that they share vector registers.
+template <int L>
+inline void product_sums_to_double(double* s, double a, const double* x) {
 #if NUMERIC_SOFT_EXTENDED
-using relax_factor = soft::RelaxFactor;
+  soft::product_sums_to_double<L>(s, a, x);
+#else
+  for (int l = 0; l < L; ++l) s[l] = to_double(extended(s[l]) + extended(a) * x[l]);
+#endif
+}
+
+// The constants of a sweep's updates, made once: relax_factors for the
+// factors of L runs, relax_divisor for a row's diagonal entry. The software
+// build keeps what its fast path needs of them; the others the values.
+#if NUMERIC_SOFT_EXTENDED
+template <int L>
+using relax_factors = soft::RelaxFactors<L>;
 using relax_divisor = soft::RelaxDivisor;
-inline relax_factor make_relax_factor(double omega) { return soft::relax_factor(omega); }
+template <int L>
+inline relax_factors<L> make_relax_factors(const double* omega) {
+  return soft::relax_factors<L>(omega);
+}
 inline relax_divisor make_relax_divisor(double d) { return soft::relax_divisor(d); }
 #else
-struct relax_factor {
-  double omega;
+template <int L>
+struct relax_factors {
+  double omega[L];
 };
 struct relax_divisor {
   double d;
 };
-inline relax_factor make_relax_factor(double omega) { return {omega}; }
+template <int L>
+inline relax_factors<L> make_relax_factors(const double* omega) {
+  relax_factors<L> f;
+  for (int l = 0; l < L; ++l) f.omega[l] = omega[l];
+  return f;
+}
 inline relax_divisor make_relax_divisor(double d) { return {d}; }
 #endif
 
-// The update where the row's previous and current values are one value x:
-// exactly relax_to_double(f.omega, x, bj, s, dv.d, x), that is
-// to_double((1 - extended(omega)) * x + (((bj - extended(s)) + extended(d) * x) * omega) / d).
-inline double relax_to_double(const relax_factor& f, double x, double bj, double s, const relax_divisor& dv) {
+// For l < L: v[l] = relax_to_double(omega[l], x[l], bj, s[l], d, x[l]) for
+// f made of omega and dv of d, the updates of L runs side by side whose row
+// values x[l] are both the previous and the current ones: exactly
+// to_double((1 - extended(omega[l])) * x[l] + (((bj - extended(s[l])) + extended(d) * x[l]) * omega[l]) / d).
+template <int L>
+inline void relax_lanes_to_double(double* v, const relax_factors<L>& f, const double* x, double bj,
+                                  const double* s, const relax_divisor& dv) {
 #if NUMERIC_SOFT_EXTENDED
-  return soft::relax_to_double(f, x, bj, s, dv);
+  soft::relax_lanes<L>(v, f, x, bj, s, dv);
 #else
-  return to_double((1 - extended(f.omega)) * x +
-                   (((bj - extended(s)) + extended(dv.d) * x) * f.omega) / dv.d);
+  for (int l = 0; l < L; ++l) {
+    const double w = f.omega[l];
+    v[l] = to_double((1 - extended(w)) * x[l] + (((bj - extended(s[l])) + extended(dv.d) * x[l]) * w) / dv.d);
+  }
 #endif
 }
 

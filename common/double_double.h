@@ -423,52 +423,115 @@ inline ExtendedPair to_pair(Extended v) {
 }  // namespace NUMERIC_SOFT_ABI
 }  // namespace soft
 
-// relax_to_double with its constants prepared: the update of a sweep, where
-// the value x_prev[j] and the current x[j] of the row are one value x.
+// The steps of a sweep for several runs side by side: the row sums' steps
+// and the updates of L lanes at once, each lane's fast path without a
+// branch (so that the lanes run two to a vector register), then one pass
+// that redoes by the exact path every lane the check refused.
 
 namespace soft {
 inline namespace NUMERIC_SOFT_ABI {
 
-// What the fast path of an update needs of a factor omega, made once per
-// run: omega's Veltkamp halves (26 bits each), 1 - omega == c + ce exactly
-// (two-sum) and c's halves, and whether omega's exponent lies in [-30, 30].
-struct RelaxFactor {
-  double omega, oh, ol, c, ce, ch, cl;
+// Two doubles in one vector register, and their bits: GCC's and Clang's
+// vector extension (a target without such registers gets the two lanes
+// one after the other). Comparisons give a lane of all ones where true.
+using double_pair = double __attribute__((vector_size(16)));
+using bits_pair = std::int64_t __attribute__((vector_size(16)));
+
+[[gnu::always_inline]] inline bits_pair bits_of(double_pair v) { return std::bit_cast<bits_pair>(v); }
+[[gnu::always_inline]] inline double_pair doubles_of(bits_pair v) { return std::bit_cast<double_pair>(v); }
+
+// The fast path of product_sum_to_double on two lanes at once, for a short
+// factor a: each lane its double, or a NaN where the path refuses it (x
+// out of [2^-480, 2^481) in magnitude, which takes in zeros, infinities and
+// NaNs, or rounds_to() refusing the sum). The fast path never gives a NaN.
+[[gnu::always_inline]] inline double_pair product_sum_pair(double_pair s, double a, double_pair x) {
+  const double_pair xt = doubles_of(bits_of(x) & ~std::int64_t{0x7FF});
+  const double_pair p = a * xt, e = a * (x - xt);
+  const double_pair t = s + p, tb = t - s, tl = (s - (t - tb)) + (p - tb);
+  const double_pair r = tl + e;
+  const double_pair S = t + r, Sb = S - t, Sl = (t - (S - Sb)) + (r - Sb);
+  const double_pair ax = doubles_of(bits_of(x) & std::int64_t{0x7FFF'FFFF'FFFF'FFFF});
+  const bits_pair ok =
+      std::bit_cast<bits_pair>((ax >= 0x1p-480) & (ax < 0x1p481) & (S + Sl * (1 + 0x1p-9) == S));
+  const double_pair nan = {__builtin_nan(""), __builtin_nan("")};
+  return doubles_of((bits_of(S) & ok) | (bits_of(nan) & ~ok));
+}
+
+// s[l] = product_sum_to_double(s[l], a, x[l]) for l < L, bit for bit:
+// product_sum_pair() on the lanes two at a time, then product_sum_to_double
+// itself for a last odd lane and for every lane the pair refused, which
+// settles the exact ties and the zeros.
+template <int L>
+[[gnu::always_inline]] inline void product_sums_to_double(double* s, double a, const double* x) {
+  if constexpr (exact_doubles) {
+    if (short_factor(a)) [[likely]] {
+      double r[L];
+      for (int l = 0; l + 1 < L; l += 2) {
+        const double_pair v = product_sum_pair(double_pair{s[l], s[l + 1]}, a, double_pair{x[l], x[l + 1]});
+        r[l] = v[0];
+        r[l + 1] = v[1];
+      }
+      if constexpr (L % 2 != 0) r[L - 1] = product_sum_to_double(s[L - 1], a, x[L - 1]);
+      for (int l = 0; l < L; ++l) {
+        if (std::isnan(r[l])) [[unlikely]]
+          r[l] = product_sum_to_double(s[l], a, x[l]);
+        s[l] = r[l];
+      }
+      return;
+    }
+  }
+  for (int l = 0; l < L; ++l) s[l] = product_sum_to_double(s[l], a, x[l]);
+}
+
+// What the updates' fast path needs of the factors omega[l] of L runs,
+// made once per sweep: each omega's Veltkamp halves (26 bits each), 1 -
+// omega == c + ce exactly (two-sum) and c's halves; ok when every omega
+// has an exponent in [-30, 30].
+template <int L>
+struct RelaxFactors {
+  double omega[L], oh[L], ol[L], c[L], ce[L], ch[L], cl[L];
   bool ok;
 };
 
+// True when v has an exponent in [-30, 30].
+[[gnu::always_inline]] inline bool exponent_within_30(double v) {
+  return ((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF) - (1023 - 30) < 61;
+}
+
+template <int L>
+inline RelaxFactors<L> relax_factors(const double* omega) {
+  RelaxFactors<L> f;
+  f.ok = true;
+  for (int l = 0; l < L; ++l) {
+    const double w = omega[l];
+    f.ok = f.ok && exponent_within_30(w);
+    const DD c = two_sum(1, -w);
+    f.omega[l] = w;
+    f.oh[l] = top26(w);
+    f.ol[l] = w - f.oh[l];
+    f.c[l] = c.hi;
+    f.ce[l] = c.lo;
+    f.ch[l] = top26(c.hi);
+    f.cl[l] = c.hi - f.ch[l];
+  }
+  return f;
+}
+
 // What it needs of a diagonal entry d, made once per row: 1/d rounded, and
-// whether d is a short factor with an exponent in [-30, 30].
+// ok when d is a short factor with an exponent in [-30, 30].
 struct RelaxDivisor {
   double d, inv;
   bool ok;
 };
 
-[[gnu::always_inline]] inline bool exponent_within_30(double v) {
-  return ((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF) - (1023 - 30) < 61;
-}
-
-inline RelaxFactor relax_factor(double omega) {
-  RelaxFactor f{omega, 0, 0, 0, 0, 0, 0, exponent_within_30(omega)};
-  if (f.ok) {
-    const DD c = two_sum(1, -omega);
-    f.oh = top26(omega);
-    f.ol = omega - f.oh;
-    f.c = c.hi;
-    f.ce = c.lo;
-    f.ch = top26(c.hi);
-    f.cl = c.hi - f.ch;
-  }
-  return f;
-}
-
 inline RelaxDivisor relax_divisor(double d) { return {d, 1 / d, short_factor(d) && exponent_within_30(d)}; }
 
-// double((1 - omega) * x + (((bj - s) + d * x) * omega) / d), each operation
-// of the software type, bit for bit: relax_to_double(f.omega, x, bj, s,
-// dv.d, x) for f = relax_factor(omega) and dv = relax_divisor(d).
+// v[l] = double((1 - w) * x[l] + (((bj - s[l]) + d * x[l]) * w) / d) for w
+// = f.omega[l], d = dv.d and l < L, each operation of the software type,
+// bit for bit: relax_to_double(w, x[l], bj, s[l], d, x[l]), the update of a
+// sweep, whose row value x[l] is both the previous and the current one.
 //
-// The same evaluation in pairs of doubles and the same check as there, with
+// relax_to_double's evaluation in pairs of doubles and its check, with
 // cheaper pieces. x is cut by a mask into its top 26 bits and the other 27,
 // the bracket's high part too; with the 26-bit halves of omega and of c,
 // and with the short d, every partial product is exact. The high product of
@@ -480,38 +543,52 @@ inline RelaxDivisor relax_divisor(double d) { return {d, 1 / d, short_factor(d) 
 // the quotient. Every other rounding of the path errs by less than 2^-74
 // of the sum m of the magnitudes (2^-1075 where a value falls subnormal):
 // together below 2^-70 m, as far under the check's D = 2^-62 (m + |vh|) as
-// the pairs of relax_to_double are.
-[[gnu::always_inline]] inline double relax_to_double(const RelaxFactor& f, double x, double bj, double s,
-                                                     const RelaxDivisor& dv) {
+// the pairs of relax_to_double are. A lane the check refuses is a NaN after
+// the first loop (the checked value never is) and takes relax_twice().
+template <int L>
+[[gnu::always_inline]] inline void relax_lanes(double* v, const RelaxFactors<L>& f, const double* x,
+                                               double bj, const double* s, const RelaxDivisor& dv) {
+  const double d = dv.d;
   if constexpr (exact_doubles) {
-    const double d = dv.d, inv = dv.inv;
-    const double xh = top_bits<26>(x), xl = x - xh;
-    const DD b1 = two_sum(bj, -s);
-    // The bracket (bj - s) + d * x: d * x == p + pl exactly.
-    const double p = d * xh, pl = d * xl;
-    const DD br = two_sum(b1.hi, p);
-    const double brl = br.lo + (b1.lo + pl);
-    // Times omega: w + wl.
-    const double bh = top_bits<26>(br.hi), bl = br.hi - bh;
-    const double w = br.hi * f.omega;
-    const double wl = (((bh * f.oh - w) + (bh * f.ol + bl * f.oh)) + bl * f.ol) + brl * f.omega;
-    // Divided by d: q1 + q2.
-    const double q1 = top_bits<42>(w * inv);
-    const double q2 = ((w - d * q1) + wl) * inv;
-    // (1 - omega) * x: u + ul.
-    const double u = f.c * x;
-    const double ul = (((f.ch * xh - u) + (f.ch * xl + f.cl * xh)) + f.cl * xl) + f.ce * x;
-    const DD v0 = two_sum(u, q1);
-    const DD v = two_sum(v0.hi, v0.lo + (ul + q2));
-    const double m = 2 * std::fabs(u) + (std::fabs(b1.hi) + std::fabs(p) + 3 * std::fabs(br.hi)) *
-                                            std::fabs(f.omega * inv) * (1 + 0x1p-40);
-    const double bound = 0x1p-62 * (m + std::fabs(v.hi));
-    const bool ok = f.ok & dv.ok & (std::fabs(v.hi) >= 0x1p-900) & (std::fabs(v.hi) <= 0x1p900) &
-                    (v.hi + (v.lo + bound) == v.hi) & (v.hi + (v.lo - bound) == v.hi);
-    if (ok) [[likely]]
-      return v.hi;
+    if (f.ok & dv.ok) [[likely]] {
+      const double inv = dv.inv;
+      for (int l = 0; l < L; ++l) {
+        const double xh = top_bits<26>(x[l]), xl = x[l] - xh;
+        const DD b1 = two_sum(bj, -s[l]);
+        // The bracket (bj - s) + d * x, with d * x == p + pl exactly.
+        const double p = d * xh, pl = d * xl;
+        const DD br = two_sum(b1.hi, p);
+        const double brl = br.lo + (b1.lo + pl);
+        // Times omega: w + wl.
+        const double bh = top_bits<26>(br.hi), bl = br.hi - bh;
+        const double w = br.hi * f.omega[l];
+        const double wl =
+            (((bh * f.oh[l] - w) + (bh * f.ol[l] + bl * f.oh[l])) + bl * f.ol[l]) + brl * f.omega[l];
+        // Divided by d: q1 + q2.
+        const double q1 = top_bits<42>(w * inv);
+        const double q2 = ((w - d * q1) + wl) * inv;
+        // (1 - omega) * x: u + ul.
+        const double u = f.c[l] * x[l];
+        const double ul =
+            (((f.ch[l] * xh - u) + (f.ch[l] * xl + f.cl[l] * xh)) + f.cl[l] * xl) + f.ce[l] * x[l];
+        const DD v0 = two_sum(u, q1);
+        const DD vs = two_sum(v0.hi, v0.lo + (ul + q2));
+        const double m = 2 * std::fabs(u) + (std::fabs(b1.hi) + std::fabs(p) + 3 * std::fabs(br.hi)) *
+                                                std::fabs(f.omega[l] * inv) * (1 + 0x1p-40);
+        const double bound = 0x1p-62 * (m + std::fabs(vs.hi));
+        const double av = std::fabs(vs.hi);
+        const bool ok = (av >= 0x1p-900) & (av <= 0x1p900) & (vs.hi + (vs.lo + bound) == vs.hi) &
+                        (vs.hi + (vs.lo - bound) == vs.hi);
+        v[l] = ok ? vs.hi : __builtin_nan("");
+      }
+      for (int l = 0; l < L; ++l) {
+        if (std::isnan(v[l])) [[unlikely]]
+          v[l] = relax_twice(f.omega[l], x[l], bj, s[l], d, x[l]);
+      }
+      return;
+    }
   }
-  return relax_twice(f.omega, x, bj, s, dv.d, x);
+  for (int l = 0; l < L; ++l) v[l] = relax_twice(f.omega[l], x[l], bj, s[l], d, x[l]);
 }
 
 }  // namespace NUMERIC_SOFT_ABI

@@ -50,28 +50,30 @@ int sor_report(const double* x, int n, int k, int N, bool diverged, double omega
 template <int L>
 void sweeps(const double* const* A, const RowColumns& cols, const double* b, double* const* x,
             double* const* x_prev, const double* omega, int* trip, int n) {
-  relax_factor f[L];
   for (int l = 0; l < L; ++l) {
     std::copy_n(x[l], n, x_prev[l]);
     trip[l] = -1;
-    f[l] = make_relax_factor(omega[l]);
   }
+  const relax_factors<L> f = make_relax_factors<L>(omega);
   for (int j = 0; j < n; ++j) {
     const double* Aj = A[j];
-    const relax_divisor dj = make_relax_divisor(Aj[j]);
-    double s[L] = {};
+    double s[L] = {}, xl[L];
     for (int p = cols.start[j]; p < cols.start[j + 1]; ++p) {
       const int m = cols.col[p];
-      const double a = Aj[m];
-      for (int l = 0; l < L; ++l) s[l] = product_sum_to_double(s[l], a, x[l][m]);
+      for (int l = 0; l < L; ++l) xl[l] = x[l][m];
+      product_sums_to_double<L>(s, Aj[m], xl);
     }
+    // Row j is written only here, so its value still is the one copied
+    // into x_prev: the update takes it once.
+    double v[L];
+    for (int l = 0; l < L; ++l) xl[l] = x[l][j];
+    relax_lanes_to_double<L>(v, f, xl, b[j], s, make_relax_divisor(Aj[j]));
     // A run whose guard has tripped keeps the rows after it unchanged; its
-    // sums above go unused. Row j is written only here, so its value still
-    // is the one copied into x_prev.
+    // sums and updates above go unused.
     for (int l = 0; l < L; ++l) {
       if (trip[l] >= 0) continue;
-      x[l][j] = ::relax_to_double(f[l], x[l][j], b[j], s[l], dj);
-      if (std::fabs(x[l][j]) > divergence_limit) trip[l] = j;
+      x[l][j] = v[l];
+      if (std::fabs(v[l]) > divergence_limit) trip[l] = j;
     }
   }
 }
