@@ -395,6 +395,18 @@ TEST(ProductSums, EdgeCases) {
       {0x1.fffp0,
        {{1.0, 0x1.fffp0, low11}, {1.0, 0x1.fffp0, 0.5}, {0.0, 0x1.fffp0, 3.0}, {1.0, 0x1.fffp0, 0.0}}},
       {0.0, {{2.0, 0, -5.0}, {-0.0, 0, -5.0}, {1.0, 0, inf}, {1.0, 0, 1.0}}},
+      // Below the range of x, where the products lose bits below the
+      // subnormal grid, and at its end.
+      {0x1.58cp-477,
+       {{0.0, 0x1.58cp-477, 0x1.0322e86a8cc21p-542},
+        {0.0, 0x1.58cp-477, 0x1p-480},
+        {0.0, 0x1.58cp-477, 0x1.fffffffffffffp-481},
+        {1.0, 0x1.58cp-477, 1.0}}},
+      {0x1.d24p-476,
+       {{-0x0.00020770d538fp-1022, 0x1.d24p-476, 0x1.1d347b1ca36f7p-562},
+        {0x0.0000000000238p-1022, 0x1.d24p-476, 0x1.46b91ba1ce22ep-558},
+        {1.0, 0x1.d24p-476, 0x1p-20},
+        {0x1p-960, 0x1.d24p-476, 0x1.fffffffffffffp-481}}},
   };
   long bad = 0;
   for (const auto& t : table) {
