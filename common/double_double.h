@@ -434,40 +434,39 @@ inline namespace NUMERIC_SOFT_ABI {
 // Two doubles in one vector register, and their bits: GCC's and Clang's
 // vector extension (a target without such registers gets the two lanes
 // one after the other). Comparisons give a lane of all ones where true.
+// Only locals have these types: as a parameter or a result one would be
+// passed differently on targets without vector registers.
 using double_pair = double __attribute__((vector_size(16)));
 using bits_pair = std::int64_t __attribute__((vector_size(16)));
 
-[[gnu::always_inline]] inline bits_pair bits_of(double_pair v) { return std::bit_cast<bits_pair>(v); }
-[[gnu::always_inline]] inline double_pair doubles_of(bits_pair v) { return std::bit_cast<double_pair>(v); }
-
-// The fast path of product_sum_to_double on two lanes at once, for a short
-// factor a: each lane its double, or a NaN where the path refuses it (x
-// out of [2^-480, 2^481) in magnitude, which takes in zeros, infinities and
-// NaNs, or rounds_to() refusing the sum). The fast path never gives a NaN.
-[[gnu::always_inline]] inline double_pair product_sum_pair(double_pair s, double a, double_pair x) {
-  const double_pair xt = doubles_of(bits_of(x) & ~std::int64_t{0x7FF});
-  const double_pair p = a * xt, e = a * (x - xt);
-  const double_pair t = s + p, tb = t - s, tl = (s - (t - tb)) + (p - tb);
-  const double_pair r = tl + e;
-  const double_pair S = t + r, Sb = S - t, Sl = (t - (S - Sb)) + (r - Sb);
-  const double_pair ax = doubles_of(bits_of(x) & std::int64_t{0x7FFF'FFFF'FFFF'FFFF});
-  const bits_pair ok =
-      std::bit_cast<bits_pair>((ax >= 0x1p-480) & (ax < 0x1p481) & (S + Sl * (1 + 0x1p-9) == S));
-  const double_pair nan = {__builtin_nan(""), __builtin_nan("")};
-  return doubles_of((bits_of(S) & ok) | (bits_of(nan) & ~ok));
-}
-
-// s[l] = product_sum_to_double(s[l], a, x[l]) for l < L, bit for bit:
-// product_sum_pair() on the lanes two at a time, then product_sum_to_double
-// itself for a last odd lane and for every lane the pair refused, which
-// settles the exact ties and the zeros.
+// s[l] = product_sum_to_double(s[l], a, x[l]) for l < L, bit for bit.
+//
+// For a short factor a, product_sum_to_double's fast path on the lanes two
+// at a time, without a branch: each lane its double, or a NaN where the
+// path refuses it (x out of [2^-480, 2^481) in magnitude, which takes in
+// zeros, infinities and NaNs, or rounds_to() refusing the sum), a value the
+// fast path never gives. Then product_sum_to_double itself for a last odd
+// lane and for every lane refused, which settles the exact ties and zeros.
 template <int L>
 [[gnu::always_inline]] inline void product_sums_to_double(double* s, double a, const double* x) {
   if constexpr (exact_doubles) {
     if (short_factor(a)) [[likely]] {
       double r[L];
       for (int l = 0; l + 1 < L; l += 2) {
-        const double_pair v = product_sum_pair(double_pair{s[l], s[l + 1]}, a, double_pair{x[l], x[l + 1]});
+        const double_pair sl = {s[l], s[l + 1]}, xl = {x[l], x[l + 1]};
+        const bits_pair xb = std::bit_cast<bits_pair>(xl);
+        // short_product, then two-sum, then two-sum (product_sum_to_double).
+        const double_pair xt = std::bit_cast<double_pair>(xb & ~std::int64_t{0x7FF});
+        const double_pair p = a * xt, e = a * (xl - xt);
+        const double_pair t = sl + p, tb = t - sl, tl = (sl - (t - tb)) + (p - tb);
+        const double_pair g = tl + e;
+        const double_pair S = t + g, Sb = S - t, Sl = (t - (S - Sb)) + (g - Sb);
+        const double_pair ax = std::bit_cast<double_pair>(xb & std::int64_t{0x7FFF'FFFF'FFFF'FFFF});
+        const bits_pair ok =
+            std::bit_cast<bits_pair>((ax >= 0x1p-480) & (ax < 0x1p481) & (S + Sl * (1 + 0x1p-9) == S));
+        const double_pair nan = {__builtin_nan(""), __builtin_nan("")};
+        const double_pair v = std::bit_cast<double_pair>((std::bit_cast<bits_pair>(S) & ok) |
+                                                         (std::bit_cast<bits_pair>(nan) & ~ok));
         r[l] = v[0];
         r[l + 1] = v[1];
       }
