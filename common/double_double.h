@@ -109,15 +109,22 @@ inline constexpr int product_sum_emax = 480;
          (((ab >> 52) & 0x7FF) - (1023 - product_sum_emax) < 2 * product_sum_emax + 1);
 }
 
+// x with the low 53 - k bits of its significand cleared: its top k bits,
+// of x's sign, for finite x (an infinity stays one; a NaN may become an
+// infinity). x - top_bits<k>(x) is exact and has 53 - k bits at most.
+template <int k>
+[[gnu::always_inline]] inline double top_bits(double x) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~((std::uint64_t{1} << (53 - k)) - 1));
+}
+
 // a * x == hi + lo exactly for a short factor a and x with an exponent in
-// [-480, 480]: Veltkamp's halves of x give exact partial products, a * xh -
-// hi is exact (Sterbenz), and so is the last sum, lo being the product's
-// low 11 bits at most.
+// [-480, 480]: x cut into its top 42 bits xt and the other 11, each of whose
+// products with a fits 53 bits (one mask and one subtraction where
+// Veltkamp's split takes four operations). The pair is not normalised: hi
+// = a * xt and |lo| < 2^-41 |hi|.
 [[gnu::always_inline]] inline DD short_product(double a, double x) {
-  constexpr double c = 0x1p27 + 1;
-  const double tx = x * c, xh = tx - (tx - x), xl = x - xh;
-  const double p = a * x;
-  return {p, (a * xh - p) + a * xl};
+  const double xt = top_bits<42>(x);
+  return {a * xt, a * (x - xt)};
 }
 
 // The defining expression in the software type.
@@ -129,7 +136,7 @@ inline constexpr int product_sum_emax = 480;
 // between two doubles, which sums of products by small whole numbers hit
 // often, needs no 64-bit rounding, so the hardware's tie to even is the
 // answer; anything else goes to the software type. S + g is the fast path's
-// approximation of the exact sum, off by less than 2^-50 of a unit of S:
+// approximation of the exact sum, off by less than 2^-38 of a unit of S:
 // where g is half a unit of S, the exact sum lies that close to the tie, a
 // 64-bit value, and rounds to it.
 [[gnu::noinline]] inline double product_sum_near_half(double s, double a, double x, double S, double g) {
@@ -145,12 +152,13 @@ inline constexpr int product_sum_emax = 480;
 // bit for bit.
 //
 // The fast path takes a short factor a (short_factor: the row sums' whole
-// numbers) and x in range. Then a * x = p + e exactly (short_product), and
-// nothing rounds the product to 64 bits. Then s + p = t + f exactly (two-sum), r = f + e
-// rounded, and t + r = S + g exactly: S approximates the exact s + a * x, g
-// its error but for the rounding error of r. That error is nought where f
-// is (r = e); else s and p do not cancel (|t| >= |p| / 2), |r| <= 2.5 units
-// of t and S is within a few units of t, so it stays below 2^-50 of a unit
+// numbers) and x in range. Then a * x = p + e exactly (short_product, |e| <
+// 2^-41 |p|), and nothing rounds the product to 64 bits. Then s + p = t + f
+// exactly (two-sum), r = f + e rounded, and t + r = S + g exactly: S
+// approximates the exact s + a * x, g its error but for the rounding error
+// of r. That error is nought where f is (r = e); else s and p do not cancel
+// (|t| >= |p| / 2), so |r| < 2^-39 |t|, its rounding error is below 2^-92
+// |t| and S lies within 2^-38 of t: the error stays below 2^-38 of a unit
 // of S, well inside the 2^-12 of half a unit that rounds_to allows.
 [[gnu::always_inline]] inline double product_sum_to_double(double s, double a, double x) {
   if constexpr (exact_doubles) {
@@ -195,7 +203,7 @@ inline namespace NUMERIC_SOFT_ABI {
 // The fast path takes a short divisor d (the whole numbers of a diagonal)
 // and omega and d with exponents in [-30, 30]. It evaluates the expression
 // without the 64-bit roundings, in pairs of doubles: 1 - omega, bj - s and
-// d * xj exactly, the rest to about 2^-98 of the sum m of the magnitudes
+// d * xj exactly, the rest to about 2^-88 of the sum m of the magnitudes
 // below, and so gets v = vh + vl. Each 64-bit rounding of the definition
 // moves its value by at most 2^-64 of it, and all of them move the final
 // sum by at most 2^-64 (2 |(1 - omega) xp| + (|bj - s| + 3 |bracket|)
@@ -220,8 +228,9 @@ inline namespace NUMERIC_SOFT_ABI {
     const double brl = br0.lo + (b1.lo + p.lo);
     const DD w = two_product(br0.hi, omega);
     const double wl = w.lo + brl * omega;
-    // The quotient: q1 near w / d, the exact remainder of d * q1 (Sterbenz
-    // for the difference of the high parts), then its quotient.
+    // The quotient: q1 near w / d, the remainder w - d * q1 from the exact
+    // pair of d * q1 (Sterbenz for the difference of the high parts), then
+    // its quotient.
     const double q1 = w.hi * inv;
     const DD r = short_product(d, q1);
     const double q2 = (((w.hi - r.hi) - r.lo) + wl) * inv;
@@ -409,6 +418,176 @@ inline ExtendedPair to_pair(Extended v) {
     }
   }
   return to_extended(a) > b;
+}
+
+}  // namespace NUMERIC_SOFT_ABI
+}  // namespace soft
+
+// The steps of a sweep for several runs side by side: the row sums' steps
+// and the updates of L lanes at once, each lane's fast path without a
+// branch (so that the lanes run two to a vector register), then one pass
+// that redoes by the exact path every lane the check refused.
+
+namespace soft {
+inline namespace NUMERIC_SOFT_ABI {
+
+// Two doubles in one vector register, and their bits: GCC's and Clang's
+// vector extension (a target without such registers gets the two lanes
+// one after the other). Comparisons give a lane of all ones where true.
+// Only locals have these types: as a parameter or a result one would be
+// passed differently on targets without vector registers.
+using double_pair = double __attribute__((vector_size(16)));
+using bits_pair = std::int64_t __attribute__((vector_size(16)));
+
+// s[l] = product_sum_to_double(s[l], a, x[l]) for l < L, bit for bit.
+//
+// For a short factor a, product_sum_to_double's fast path on the lanes two
+// at a time, without a branch: each lane its double, or a NaN where the
+// path refuses it (x out of [2^-480, 2^481) in magnitude, which takes in
+// zeros, infinities and NaNs, or rounds_to() refusing the sum), a value the
+// fast path never gives. Then product_sum_to_double itself for a last odd
+// lane and for every lane refused, which settles the exact ties and zeros.
+template <int L>
+[[gnu::always_inline]] inline void product_sums_to_double(double* s, double a, const double* x) {
+  if constexpr (exact_doubles) {
+    if (short_factor(a)) [[likely]] {
+      double r[L];
+      for (int l = 0; l + 1 < L; l += 2) {
+        const double_pair sl = {s[l], s[l + 1]}, xl = {x[l], x[l + 1]};
+        const bits_pair xb = std::bit_cast<bits_pair>(xl);
+        // short_product, then two-sum, then two-sum (product_sum_to_double).
+        const double_pair xt = std::bit_cast<double_pair>(xb & ~std::int64_t{0x7FF});
+        const double_pair p = a * xt, e = a * (xl - xt);
+        const double_pair t = sl + p, tb = t - sl, tl = (sl - (t - tb)) + (p - tb);
+        const double_pair g = tl + e;
+        const double_pair S = t + g, Sb = S - t, Sl = (t - (S - Sb)) + (g - Sb);
+        const double_pair ax = std::bit_cast<double_pair>(xb & std::int64_t{0x7FFF'FFFF'FFFF'FFFF});
+        const bits_pair ok =
+            std::bit_cast<bits_pair>((ax >= 0x1p-480) & (ax < 0x1p481) & (S + Sl * (1 + 0x1p-9) == S));
+        const double_pair nan = {__builtin_nan(""), __builtin_nan("")};
+        const double_pair v = std::bit_cast<double_pair>((std::bit_cast<bits_pair>(S) & ok) |
+                                                         (std::bit_cast<bits_pair>(nan) & ~ok));
+        r[l] = v[0];
+        r[l + 1] = v[1];
+      }
+      if constexpr (L % 2 != 0) r[L - 1] = product_sum_to_double(s[L - 1], a, x[L - 1]);
+      for (int l = 0; l < L; ++l) {
+        if (std::isnan(r[l])) [[unlikely]]
+          r[l] = product_sum_to_double(s[l], a, x[l]);
+        s[l] = r[l];
+      }
+      return;
+    }
+  }
+  for (int l = 0; l < L; ++l) s[l] = product_sum_to_double(s[l], a, x[l]);
+}
+
+// What the updates' fast path needs of the factors omega[l] of L runs,
+// made once per sweep: each omega's Veltkamp halves (26 bits each), 1 -
+// omega == c + ce exactly (two-sum) and c's halves; ok when every omega
+// has an exponent in [-30, 30].
+template <int L>
+struct RelaxFactors {
+  double omega[L], oh[L], ol[L], c[L], ce[L], ch[L], cl[L];
+  bool ok;
+};
+
+// True when v has an exponent in [-30, 30].
+[[gnu::always_inline]] inline bool exponent_within_30(double v) {
+  return ((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF) - (1023 - 30) < 61;
+}
+
+template <int L>
+inline RelaxFactors<L> relax_factors(const double* omega) {
+  RelaxFactors<L> f;
+  f.ok = true;
+  for (int l = 0; l < L; ++l) {
+    const double w = omega[l];
+    f.ok = f.ok && exponent_within_30(w);
+    const DD c = two_sum(1, -w);
+    f.omega[l] = w;
+    f.oh[l] = top26(w);
+    f.ol[l] = w - f.oh[l];
+    f.c[l] = c.hi;
+    f.ce[l] = c.lo;
+    f.ch[l] = top26(c.hi);
+    f.cl[l] = c.hi - f.ch[l];
+  }
+  return f;
+}
+
+// What it needs of a diagonal entry d, made once per row: 1/d rounded, and
+// ok when d is a short factor with an exponent in [-30, 30].
+struct RelaxDivisor {
+  double d, inv;
+  bool ok;
+};
+
+inline RelaxDivisor relax_divisor(double d) { return {d, 1 / d, short_factor(d) && exponent_within_30(d)}; }
+
+// v[l] = double((1 - w) * x[l] + (((bj - s[l]) + d * x[l]) * w) / d) for w
+// = f.omega[l], d = dv.d and l < L, each operation of the software type,
+// bit for bit: relax_to_double(w, x[l], bj, s[l], d, x[l]), the update of a
+// sweep, whose row value x[l] is both the previous and the current one.
+//
+// relax_to_double's evaluation in pairs of doubles and its check, with
+// cheaper pieces. x is cut by a mask into its top 26 bits and the other 27,
+// the bracket's high part too; with the 26-bit halves of omega and of c,
+// and with the short d, every partial product is exact. The high product of
+// each pair then differs from its rounded product by less than a factor of
+// two (Sterbenz: the difference is exact), and the sums of the other
+// partial products, below 2^-23 of it, err by less than 2^-74 of it. The
+// quotient's first part q1 is cut to 42 bits, so that d * q1 is exact and
+// so is w - d * q1 (Sterbenz); its second part errs by less than 2^-88 of
+// the quotient. Every other rounding of the path errs by less than 2^-74
+// of the sum m of the magnitudes (2^-1075 where a value falls subnormal):
+// together below 2^-70 m, as far under the check's D = 2^-62 (m + |vh|) as
+// the pairs of relax_to_double are. A lane the check refuses is a NaN after
+// the first loop (the checked value never is) and takes relax_twice().
+template <int L>
+[[gnu::always_inline]] inline void relax_lanes(double* v, const RelaxFactors<L>& f, const double* x,
+                                               double bj, const double* s, const RelaxDivisor& dv) {
+  const double d = dv.d;
+  if constexpr (exact_doubles) {
+    if (f.ok & dv.ok) [[likely]] {
+      const double inv = dv.inv;
+      for (int l = 0; l < L; ++l) {
+        const double xh = top_bits<26>(x[l]), xl = x[l] - xh;
+        const DD b1 = two_sum(bj, -s[l]);
+        // The bracket (bj - s) + d * x, with d * x == p + pl exactly.
+        const double p = d * xh, pl = d * xl;
+        const DD br = two_sum(b1.hi, p);
+        const double brl = br.lo + (b1.lo + pl);
+        // Times omega: w + wl.
+        const double bh = top_bits<26>(br.hi), bl = br.hi - bh;
+        const double w = br.hi * f.omega[l];
+        const double wl =
+            (((bh * f.oh[l] - w) + (bh * f.ol[l] + bl * f.oh[l])) + bl * f.ol[l]) + brl * f.omega[l];
+        // Divided by d: q1 + q2.
+        const double q1 = top_bits<42>(w * inv);
+        const double q2 = ((w - d * q1) + wl) * inv;
+        // (1 - omega) * x: u + ul.
+        const double u = f.c[l] * x[l];
+        const double ul =
+            (((f.ch[l] * xh - u) + (f.ch[l] * xl + f.cl[l] * xh)) + f.cl[l] * xl) + f.ce[l] * x[l];
+        const DD v0 = two_sum(u, q1);
+        const DD vs = two_sum(v0.hi, v0.lo + (ul + q2));
+        const double m = 2 * std::fabs(u) + (std::fabs(b1.hi) + std::fabs(p) + 3 * std::fabs(br.hi)) *
+                                                std::fabs(f.omega[l] * inv) * (1 + 0x1p-40);
+        const double bound = 0x1p-62 * (m + std::fabs(vs.hi));
+        const double av = std::fabs(vs.hi);
+        const bool ok = (av >= 0x1p-900) & (av <= 0x1p900) & (vs.hi + (vs.lo + bound) == vs.hi) &
+                        (vs.hi + (vs.lo - bound) == vs.hi);
+        v[l] = ok ? vs.hi : __builtin_nan("");
+      }
+      for (int l = 0; l < L; ++l) {
+        if (std::isnan(v[l])) [[unlikely]]
+          v[l] = relax_twice(f.omega[l], x[l], bj, s[l], d, x[l]);
+      }
+      return;
+    }
+  }
+  for (int l = 0; l < L; ++l) v[l] = relax_twice(f.omega[l], x[l], bj, s[l], d, x[l]);
 }
 
 }  // namespace NUMERIC_SOFT_ABI

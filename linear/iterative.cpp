@@ -55,20 +55,38 @@ void sweeps(const double* const* A, const RowColumns& cols, const double* b, dou
     std::copy_n(x[l], n, x_prev[l]);
     trip[l] = -1;
   }
+  // The software build takes the steps' lane forms, which run its fast
+  // paths side by side; the x87 unit is faster on its own operations lane
+  // by lane (and the plain build's are those).
+  constexpr bool lane_forms = exact_arith && !x87_arith;
+  const relax_factors<L> f = make_relax_factors<L>(omega);
   for (int j = 0; j < n; ++j) {
     const double* Aj = A[j];
-    double s[L] = {};
+    double s[L] = {}, xl[L];
     for (int p = cols.start[j]; p < cols.start[j + 1]; ++p) {
       const int m = cols.col[p];
-      const double a = Aj[m];
-      for (int l = 0; l < L; ++l) s[l] = product_sum_to_double(s[l], a, x[l][m]);
+      for (int l = 0; l < L; ++l) xl[l] = x[l][m];
+      product_sums_to_double<L>(s, Aj[m], xl);
     }
     // A run whose guard has tripped keeps the rows after it unchanged; its
-    // sums above go unused.
-    for (int l = 0; l < L; ++l) {
-      if (trip[l] >= 0) continue;
-      x[l][j] = relax_to_double(omega[l], x_prev[l][j], b[j], s[l], Aj[j], x[l][j]);
-      if (std::fabs(x[l][j]) > divergence_limit) trip[l] = j;
+    // sums (and in the lane forms its updates) go unused.
+    if constexpr (lane_forms) {
+      // Row j is written only here, so its value still is the one copied
+      // into x_prev: the update takes it once.
+      double v[L];
+      for (int l = 0; l < L; ++l) xl[l] = x[l][j];
+      relax_lanes_to_double<L>(v, f, xl, b[j], s, make_relax_divisor(Aj[j]));
+      for (int l = 0; l < L; ++l) {
+        if (trip[l] >= 0) continue;
+        x[l][j] = v[l];
+        if (std::fabs(v[l]) > divergence_limit) trip[l] = j;
+      }
+    } else {
+      for (int l = 0; l < L; ++l) {
+        if (trip[l] >= 0) continue;
+        x[l][j] = relax_to_double(omega[l], x_prev[l][j], b[j], s[l], Aj[j], x[l][j]);
+        if (std::fabs(x[l][j]) > divergence_limit) trip[l] = j;
+      }
     }
   }
 }

@@ -325,3 +325,164 @@ TEST(Relax, MatchesTheDefinition) {
 }
 
 }  // namespace
+
+// The lanes of a sweep side by side: soft::product_sums_to_double and
+// soft::relax_lanes, every lane against the definition. Each random case
+// goes into one lane, by turns every lane (the last, odd one of three the
+// scalar path's), beside variants of it in the others: for the row sums
+// the case negated, scaled by 2^+-1 (across the range ends) and the
+// previous case's operands; for the updates other factors k/50 and the
+// range ends of omega, with the case's row value, sum, bj and d. The
+// number of cases is that of the tests above, a quarter of them groups of
+// four lanes.
+
+template <int L>
+long product_sum_lanes_bad(const Case (&lane)[4], double a) {
+  double s[L], x[L];
+  for (int l = 0; l < L; ++l) {
+    s[l] = lane[l].s;
+    x[l] = lane[l].x;
+  }
+  soft::product_sums_to_double<L>(s, a, x);
+  long bad = 0;
+  for (int l = 0; l < L; ++l) {
+    const double want = reference(lane[l].s, a, lane[l].x);
+    if (!same(s[l], want) && bad++ < 5)
+      ADD_FAILURE() << "lane " << l << " of " << L << ": " << std::hexfloat << lane[l].s << " + " << a
+                    << " * " << lane[l].x << ": " << s[l] << ", want " << want;
+  }
+  return bad;
+}
+
+TEST(ProductSums, EveryLaneMatchesTheDefinition) {
+  Rng r{0x1A4E5u};
+  const long n = cases() / 4;
+  long bad = 0;
+  Case last = random_case(r);
+  for (long i = 0; i < n; ++i) {
+    const Case c = random_case(r);
+    const double scale = r.below(2) ? 2.0 : 0.5;
+    const Case variants[4] = {c, {-c.s, c.a, -c.x}, {c.s * scale, c.a, c.x * scale}, {last.s, c.a, last.x}};
+    Case lane[4];
+    for (int l = 0; l < 4; ++l) lane[l] = variants[(l + i) % 4];
+    bad += i % 2 ? product_sum_lanes_bad<4>(lane, c.a) : product_sum_lanes_bad<3>(lane, c.a);
+    last = c;
+  }
+  EXPECT_EQ(bad, 0);
+}
+
+// Named cases of four lanes at the pair's hand-overs, each lane against
+// the definition: a lane that the pair refuses beside one it takes.
+TEST(ProductSums, EdgeCases) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double low11 = 1 + 0x7FFp-52;  // nonzero low 11 bits, cut off the top 42
+  const struct {
+    double a;
+    Case lane[4];
+  } table[] = {
+      {3, {{1.0, 3, 0x1p-53}, {1.0, 3, 0.5}, {-0.0, 3, -0.0}, {2.0, 3, low11}}},  // a tie, a zero, low bits
+      {-13,
+       {{0x1p-480, -13, 0x1p-480},
+        {1.0, -13, 0x1p-481},
+        {1.0, -13, 0x1.fffffffffffffp480},
+        {1.0, -13, 0x1p481}}},
+      {31, {{inf, 31, 1.0}, {nan, 31, 1.0}, {1.0, 31, nan}, {1.0, 31, -inf}}},
+      {0x1.ffep0,
+       {{1.0, 0x1.ffep0, low11},
+        {-low11 * 0x1.ffep0, 0x1.ffep0, low11},
+        {1.0, 0x1.ffep0, 1.0 - 0x1p-53},
+        {0x1p-60, 0x1.ffep0, 0x1.fffffffffffffp-1}}},  // 11 bits: cancellation, a binade's top
+      {0x1.fffp0,
+       {{1.0, 0x1.fffp0, low11}, {1.0, 0x1.fffp0, 0.5}, {0.0, 0x1.fffp0, 3.0}, {1.0, 0x1.fffp0, 0.0}}},
+      {0.0, {{2.0, 0, -5.0}, {-0.0, 0, -5.0}, {1.0, 0, inf}, {1.0, 0, 1.0}}},
+      // Below the range of x, where the products lose bits below the
+      // subnormal grid, and at its end.
+      {0x1.58cp-477,
+       {{0.0, 0x1.58cp-477, 0x1.0322e86a8cc21p-542},
+        {0.0, 0x1.58cp-477, 0x1p-480},
+        {0.0, 0x1.58cp-477, 0x1.fffffffffffffp-481},
+        {1.0, 0x1.58cp-477, 1.0}}},
+      {0x1.d24p-476,
+       {{-0x0.00020770d538fp-1022, 0x1.d24p-476, 0x1.1d347b1ca36f7p-562},
+        {0x0.0000000000238p-1022, 0x1.d24p-476, 0x1.46b91ba1ce22ep-558},
+        {1.0, 0x1.d24p-476, 0x1p-20},
+        {0x1p-960, 0x1.d24p-476, 0x1.fffffffffffffp-481}}},
+  };
+  long bad = 0;
+  for (const auto& t : table) {
+    bad += product_sum_lanes_bad<4>(t.lane, t.a);
+    bad += product_sum_lanes_bad<3>(t.lane, t.a);
+  }
+  EXPECT_EQ(bad, 0);
+}
+
+// Lanes that share bj and d, each with its factor, row value and sum.
+struct Lanes {
+  double bj, d, omega[4], x[4], s[4];
+};
+
+template <int L>
+long relax_lanes_bad(const Lanes& u) {
+  const soft::RelaxFactors<L> f = soft::relax_factors<L>(u.omega);
+  double v[L];
+  soft::relax_lanes<L>(v, f, u.x, u.bj, u.s, soft::relax_divisor(u.d));
+  long bad = 0;
+  for (int l = 0; l < L; ++l) {
+    const double want = relax_reference(u.omega[l], u.x[l], u.bj, u.s[l], u.d, u.x[l]);
+    if (!same(v[l], want) && bad++ < 5)
+      ADD_FAILURE() << "lane " << l << " of " << L << ": " << std::hexfloat << "omega " << u.omega[l] << " x "
+                    << u.x[l] << " b " << u.bj << " s " << u.s[l] << " d " << u.d << ": " << v[l] << ", want "
+                    << want;
+  }
+  return bad;
+}
+
+TEST(RelaxLanes, EveryLaneMatchesTheDefinition) {
+  Rng r{0x1A4E6u};
+  const long n = cases() / 4;
+  long bad = 0;
+  for (long i = 0; i < n; ++i) {
+    const Update u = random_update(r);
+    const int ends[] = {-31, -30, 30, 31};
+    Lanes g{u.bj, u.d, {}, {}, {}};
+    for (int l = 0; l < 4; ++l) {
+      const bool own = (l + i) % 4 == 0;
+      g.omega[l] = own          ? u.omega
+                   : r.below(4) ? static_cast<double>(r.below(99) + 1) / 50
+                                : std::ldexp(random_double(r, 0, 0), ends[r.below(4)]);
+      // The row value both previous and current: the case's x, or its
+      // x_prev where that differs.
+      g.x[l] = own || r.below(2) ? u.xj : u.xp;
+      g.s[l] = u.s;
+    }
+    bad += i % 2 ? relax_lanes_bad<4>(g) : relax_lanes_bad<3>(g);
+  }
+  EXPECT_EQ(bad, 0);
+}
+
+// Named cases at the updates' hand-overs: x with low bits below the 26-bit
+// cut, at binade edges and near the ends of the range, the ends of omega's
+// and d's exponent ranges, d at the short factor's edge, zeros and
+// specials in a lane beside ordinary ones.
+TEST(RelaxLanes, EdgeCases) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  const double w = 59.0 / 50, low = 1 + 0x3FFFFFFp-52;  // low: 26 low bits set
+  const Lanes table[] = {
+      {-15, 31, {w, w, w, w}, {low, 1.0, 1 - 0x1p-53, 0x1.fffffffffffffp-2}, {-15.5, -15, -15, -15}},
+      {27, 35, {0x1p-30, 0x1.fffffffffffffp30, 0x1p-31, 0x1p31}, {0.25, 0.25, 0.25, 0.25}, {20, 20, 20, 20}},
+      {7, 0x1p-30, {w, 1, 0.5, 1.5}, {0.1, 0.1, 0.1, 0.1}, {6, 6, 6, 6}},         // d at the lowest exponent
+      {7, 0x1.ffcp30, {w, 1, 0.5, 1.5}, {0.1, 0.1, 0.1, 0.1}, {6, 6, 6, 6}},      // 11 bits at the top
+      {7, 0x1.ffep0, {w, 1, 0.5, 1.5}, {0.1, 0.1, 0.1, 0.1}, {6, 6, 6, 6}},       // 12 bits: not short
+      {7, 0x1p31, {w, 1, 0.5, 1.5}, {0.1, 0.1, 0.1, 0.1}, {6, 6, 6, 6}},          // above the range
+      {0, 79, {w, w, w, w}, {0.0, -0.0, 0.0, 0x1p-1074}, {0.0, 0.0, -0.0, 0.0}},  // a first sweep's zeros
+      {0, 79, {w, w, w, w}, {inf, nan, 1e300, -1e300}, {0, 1, 1e300, 0}},
+      {0, 79, {w, w, w, w}, {0x1p-905, 0x1p-899, 0x1p895, 0x1p901}, {0, 0, 0, 0}},  // ends of the sum's range
+      {1, 2, {1, 1, 2, 0.5}, {0.5, 0.75, 0x1p-20, 3}, {0.25, 1, 0.5, 4}},  // exact quotients and ties
+  };
+  long bad = 0;
+  for (const Lanes& u : table) {
+    bad += relax_lanes_bad<4>(u);
+    bad += relax_lanes_bad<3>(u);
+  }
+  EXPECT_EQ(bad, 0);
+}

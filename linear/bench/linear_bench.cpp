@@ -148,20 +148,30 @@ void BM_RunsInLanes(benchmark::State& state) {
 }
 BENCHMARK(BM_RunsInLanes)->DenseRange(1, 8)->Unit(benchmark::kMillisecond);
 
+// The operands of the row sums' benchmarks: 64 values x[i] (and the first
+// four again after them) and the non-zero entries of A, row by row, over
+// and over.
+struct RowSumSteps {
+  double x[64 + 4], a[64];
+  RowSumSteps() {
+    int k = 0;
+    for (int i = 0; i < 64; ++i) {
+      x[i] = 1 / (i + 0.37);
+      while (TestSystem9::A[k / n][k % n] == 0) k = (k + 1) % (n * n);
+      a[i] = TestSystem9::A[k / n][k % n];
+      k = (k + 1) % (n * n);
+    }
+    for (int i = 0; i < 4; ++i) x[64 + i] = x[i];
+  }
+};
+
 // The row sums' step product_sum_to_double in four independent chains, as
 // the lanes run it, by the whole numbers of the test system; the counter is
 // the time per step.
 void BM_ProductSum(benchmark::State& state) {
   set_arith_mode();
-  double x[64], a[64];
-  int k = 0;
-  for (int i = 0; i < 64; ++i) {
-    x[i] = 1 / (i + 0.37);
-    // The non-zero entries of A, row by row, over and over.
-    while (TestSystem9::A[k / n][k % n] == 0) k = (k + 1) % (n * n);
-    a[i] = TestSystem9::A[k / n][k % n];
-    k = (k + 1) % (n * n);
-  }
+  const RowSumSteps steps;
+  const double *x = steps.x, *a = steps.a;
   double s[4] = {};
   for (auto _ : state) {
     for (int i = 0; i < 64; ++i)
@@ -197,6 +207,51 @@ void BM_Relax(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Relax);
+
+// The same steps in their lane forms, four lanes at once as sweeps<4>
+// takes them: product_sums_to_double and relax_lanes_to_double, with the
+// factors' and the diagonal's constants made outside the loop as a sweep
+// makes them once for all its rows. The counters are per lane and step.
+void BM_ProductSums(benchmark::State& state) {
+  set_arith_mode();
+  const RowSumSteps steps;
+  const double *x = steps.x, *a = steps.a;
+  double s[4] = {};
+  for (auto _ : state) {
+    for (int i = 0; i < 64; ++i) product_sums_to_double<4>(s, a[i], x + i);
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * 256,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ProductSums);
+
+void BM_RelaxLanes(benchmark::State& state) {
+  set_arith_mode();
+  double x[n], s[n][4];
+  relax_divisor d[n];
+  for (int j = 0; j < n; ++j) {
+    x[j] = 1 / (j + 1.37);
+    for (int l = 0; l < 4; ++l) s[j][l] = TestSystem9::b[j] + TestSystem9::A[j][j] * x[j] * 1e-6;
+    d[j] = make_relax_divisor(TestSystem9::A[j][j]);
+  }
+  const double omega[4] = {omega_of(55), omega_of(57), omega_of(59), omega_of(61)};
+  const relax_factors<4> f = make_relax_factors<4>(omega);
+  double y[4] = {};
+  for (auto _ : state) {
+    for (int j = 0; j < n; ++j) {
+      const double xj[4] = {x[j], x[j], x[j], x[j]};
+      double v[4];
+      relax_lanes_to_double<4>(v, f, xj, TestSystem9::b[j], s[j], d[j]);
+      for (int l = 0; l < 4; ++l) y[l] += v[l];
+    }
+    benchmark::DoNotOptimize(y);
+  }
+  state.counters["per_update"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 4 * n,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RelaxLanes);
 
 void BM_GEWPP(benchmark::State& state) {
   set_arith_mode();

@@ -429,6 +429,13 @@ TEST(SORSweeps, FusedStepsOnEveryRun) {
             ASSERT_EQ(std::bit_cast<std::uint64_t>(soft::product_sum_to_double(s, sys.A[j][m], x[m])),
                       std::bit_cast<std::uint64_t>(want))
                 << "k " << k << ", sweep " << sweep << ", row " << j << ", column " << m;
+            // The lanes' form, two lanes of the pair at once.
+            double s2[2] = {s, s};
+            const double x2[2] = {x[m], x[m]};
+            soft::product_sums_to_double<2>(s2, sys.A[j][m], x2);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(s2[0]), std::bit_cast<std::uint64_t>(want))
+                << "lanes, k " << k << ", sweep " << sweep << ", row " << j << ", column " << m;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(s2[1]), std::bit_cast<std::uint64_t>(want));
             s = want;
             ++steps;
           }
@@ -437,6 +444,15 @@ TEST(SORSweeps, FusedStepsOnEveryRun) {
                         soft::relax_to_double(omega, x_prev[j], sys.b[j], s, sys.A[j][j], x[j])),
                     std::bit_cast<std::uint64_t>(want))
               << "k " << k << ", sweep " << sweep << ", row " << j;
+          // The lanes' form takes the row value once: x_prev[j] is x[j].
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(x_prev[j]), std::bit_cast<std::uint64_t>(x[j]));
+          const double w2[2] = {omega, omega}, xj2[2] = {x[j], x[j]}, s2[2] = {s, s};
+          double v2[2];
+          soft::relax_lanes<2>(v2, soft::relax_factors<2>(w2), xj2, sys.b[j], s2,
+                               soft::relax_divisor(sys.A[j][j]));
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(v2[0]), std::bit_cast<std::uint64_t>(want))
+              << "lanes, k " << k << ", sweep " << sweep << ", row " << j;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(v2[1]), std::bit_cast<std::uint64_t>(want));
           x[j] = want;
           tripped = std::fabs(want) > 1e8;
         }
