@@ -149,6 +149,23 @@ void on_workers(int workers, const std::function<void(int)>& work) {
   // The calling thread only waits: working beside the threads it has just
   // started, it would share a processor with one of them.
   std::vector<worker_thread> helpers;
+#if defined(__linux__)
+  // Linux may queue the first thread started here on this thread's own
+  // CPU, where it waits until this one blocks, behind the whole loop below:
+  // iter_solve's first worker, its longest run, began 0.6 to 0.9 ms late
+  // on 13 CPUs (Linux 6.18), after the last worker had started. A first
+  // thread with nothing to do takes that place; whole processes on 13 CPUs,
+  // median of 31 pairs: iter_solve 1.17 times as fast, interp_error 1.05.
+#if __cpp_exceptions
+  try {
+    helpers.emplace_back([] {});
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+#else
+  helpers.emplace_back([] {});
+#endif
+#endif
   for (; started < workers; ++started) {
 #if __cpp_exceptions
     try {
