@@ -154,8 +154,9 @@ void on_workers(int workers, const std::function<void(int)>& work) {
   // CPU, where it waits until this one blocks, behind the whole loop below:
   // iter_solve's first worker, its longest run, began 0.6 to 0.9 ms late
   // on 13 CPUs (Linux 6.18), after the last worker had started. A first
-  // thread with nothing to do takes that place; whole processes on 13 CPUs,
-  // median of 31 pairs: iter_solve 1.17 times as fast, interp_error 1.05.
+  // thread with nothing to do takes that place. Whole processes on 13 CPUs,
+  // medians of 31 pairs, x87 and software builds: iter_solve 1.03 to 1.17
+  // times as fast, interp_error 1.05 to 1.14, series_psi 1.00 to 1.01.
 #if __cpp_exceptions
   try {
     helpers.emplace_back([] {});
