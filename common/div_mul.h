@@ -36,13 +36,6 @@ inline constexpr int div_mul_emax = 300;
   return static_cast<double>(a / b * Extended(p));
 }
 
-// x cut to its top 26 bits (toward zero) by a mask on its bits: x - cut26(x)
-// is exact and has 27 bits at most, of x's sign. A zero, an infinity and a
-// quiet NaN stay what they are.
-[[gnu::always_inline]] inline double cut26(double x) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~((std::uint64_t{1} << 27) - 1));
-}
-
 // The operands as the fast path takes them, each prepared once for the
 // many steps it enters. Outside the exponents the pairs take, a NaN in
 // place of a part makes the pairs' result a NaN, and the check hands the

@@ -377,13 +377,22 @@ inline ExtendedPair to_pair(Extended v) {
   return t - (t - x);
 }
 
+// x cut to its top 26 bits (toward zero) by a mask on its bits: x - cut26(x)
+// is exact and has 27 bits at most, of x's sign. A zero, an infinity and a
+// quiet NaN stay what they are.
+[[gnu::always_inline]] inline double cut26(double x) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~((std::uint64_t{1} << 27) - 1));
+}
+
 // Exactly double(to_extended(a) / to_extended(b)): the quotient Q rounded to
 // 64 bits, then to double.
 //
 // With hi parts of exponents within [-400, 400] (the rest takes the exact
-// path), from one hardware division. q1, a.hi (1/b.hi) cut to 26 bits, is
-// within 2^-25 of Q, relative, and its products with the halves of b.hi
-// (26 and 27 bits) are exact; a.hi - q1 bh is exact by Sterbenz's lemma.
+// path), from one hardware division. q1, a.hi (1/b.hi) cut to its top 26
+// bits (cut26), lies within 2^-25 (1 + 2^-23) of Q, relative (the cut, the
+// two roundings and the low parts), and its products with bh and bl, the
+// top 26 bits of b.hi and the other 27 at most, are exact; a.hi - q1 bh is
+// exact by Sterbenz's lemma (q1 bh lies within 2^-23 of a.hi).
 // The residual a - q1 b, below 2^-24 |a.hi|, then loses under 2^-76 |a.hi|
 // in its last three roundings, and q2, the residual times 1/b.hi (which
 // lies within 2^-51 of 1/b, relative), is Q - q1 within 2^-75 |Q|. s + e =
@@ -394,8 +403,8 @@ inline ExtendedPair to_pair(Extended v) {
   if constexpr (exact_doubles) {
     if (exponents_within(a.hi, b.hi, -400, 400)) [[likely]] {
       const double inv = 1 / b.hi;
-      const double q1 = top26(a.hi * inv);
-      const double bh = top26(b.hi), bl = b.hi - bh;
+      const double q1 = cut26(a.hi * inv);
+      const double bh = cut26(b.hi), bl = b.hi - bh;
       const double q2 = (((a.hi - q1 * bh) - q1 * bl) + (a.lo - q1 * b.lo)) * inv;
       const DD s = fast_two_sum(q1, q2);
       if (rounds_to(s.hi, s.lo)) [[likely]]

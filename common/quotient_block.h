@@ -46,9 +46,10 @@ inline constexpr int quotient_block_xs = 8;
 //
 // The reciprocals as reciprocal_pair() makes them, for a block within
 // [1, 2^20) (the others one by one). The quotient's fast path takes hi
-// parts with exponents in [-400, 400], tested as |a.hi| and |b.hi| in
-// [2^-400, 2^401), which also refuses zeros, infinities and NaNs; sum_pair's
-// range (a sum zero or in [2^-959, 2^1023)) lies within that. An entry the
+// parts with exponents in [-400, 400]: a.hi, a reciprocal of a positive
+// int, lies in [2^-31, 1]; b.hi is tested as |b.hi| in [2^-400, 2^401),
+// which also refuses zeros, infinities and NaNs; sum_pair's range (a sum
+// zero or in [2^-959, 2^1023)) lies within that. An entry the
 // test or rounds_to() refuses is a NaN after the stage (a value the fast
 // path never gives, since rounds_to() refuses a NaN), and the last pass
 // computes it from k and x by the software type.
@@ -85,13 +86,12 @@ inline void reciprocal_quotient_block(int k, const double* xs, int n, ExtendedPa
       double* ti = t[i];
       for (int j = 0; j < m; ++j) {
         const double inv = 1 / bh[j];
-        const double q1 = top26(rh[j] * inv);
-        const double h = top26(bh[j]), l = bh[j] - h;
+        const double q1 = cut26(rh[j] * inv);
+        const double h = cut26(bh[j]), l = bh[j] - h;
         const double q2 = (((rh[j] - q1 * h) - q1 * l) + (rl[j] - q1 * bl[j])) * inv;
         const DD s = fast_two_sum(q1, q2);
-        const double ah = std::fabs(rh[j]), bm = std::fabs(bh[j]);
-        const bool ok =
-            (ah >= 0x1p-400) & (ah < 0x1p401) & (bm >= 0x1p-400) & (bm < 0x1p401) & rounds_to(s.hi, s.lo);
+        const double bm = std::fabs(bh[j]);
+        const bool ok = (bm >= 0x1p-400) & (bm < 0x1p401) & rounds_to(s.hi, s.lo);
         ti[j] = ok ? s.hi : __builtin_nan("");
       }
       for (int j = 0; j < m; ++j) {
