@@ -30,7 +30,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <numeric>
 #include <string>
 #include <utility>
@@ -382,8 +381,10 @@ TEST(RunTaskShares, AloneFirstThenDealtInTurn) {
         {true, {9}}}},
   };
   for (const Case& c : cases) {
-    std::mutex m;
-    Shares got;
+    // Each worker writes a slot of its own (no lock: WebAssembly's C++
+    // library has none).
+    Shares got(64);
+    std::atomic<int> slots{0};
     const auto parts = run_task_shares(
         10,
         [&](TaskShare& share) {
@@ -395,10 +396,10 @@ TEST(RunTaskShares, AloneFirstThenDealtInTurn) {
             share.capture(-1);
           }
           std::sort(tasks.begin(), tasks.end());
-          const std::lock_guard<std::mutex> lock(m);
-          got.emplace_back(share.alone(), tasks);
+          got[static_cast<std::size_t>(slots.fetch_add(1))] = {share.alone(), tasks};
         },
         order, c.deal);
+    got.resize(static_cast<std::size_t>(slots.load()));
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, c.want) << c.what;
     for (int i = 0; i < 10; ++i) EXPECT_EQ(parts[static_cast<std::size_t>(i)], std::to_string(i)) << c.what;
