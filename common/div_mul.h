@@ -113,7 +113,7 @@ struct Divisor {
   [[gnu::always_inline]] Divisor(Extended v) : b(v) {
     const bool in_range = div_mul_in_range(v);
     const DD y = in_range ? split(v) : DD{1, 0};
-    h1 = cut26(y.hi);
+    h1 = top_bits<26>(y.hi);
     h2 = y.hi - h1;
     lo = y.lo;
     r = in_range ? 1 / y.hi : div_mul_nan;
@@ -150,9 +150,9 @@ struct Divisor {
 // sign of q ph on s, which changes nothing of a nonzero s (of q ph's sign),
 // gives the result.
 [[gnu::always_inline]] inline double div_mul_step(double ah, double al, const Divisor& d, double p) {
-  const double q = cut26(ah * d.r);
+  const double q = top_bits<26>(ah * d.r);
   const double c = (((ah - q * d.h1) - q * d.h2) + (al - q * d.lo)) * d.r;
-  const double ph = cut26(p), pl = p - ph;
+  const double ph = top_bits<26>(p), pl = p - ph;
   const double x = q * ph, y = q * pl + c * p;
   const double s = x + y, e = y - (s - x);
   const double m = std::fabs(p);

@@ -110,8 +110,9 @@ inline constexpr int product_sum_emax = 480;
 }
 
 // x with the low 53 - k bits of its significand cleared: its top k bits,
-// of x's sign, for finite x (an infinity stays one; a NaN may become an
-// infinity). x - top_bits<k>(x) is exact and has 53 - k bits at most.
+// of x's sign, for finite x (an infinity stays one; a quiet NaN stays one
+// for k >= 2, a signalling NaN may become an infinity). x - top_bits<k>(x)
+// is exact and has 53 - k bits at most.
 template <int k>
 [[gnu::always_inline]] inline double top_bits(double x) {
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~((std::uint64_t{1} << (53 - k)) - 1));
@@ -377,19 +378,12 @@ inline ExtendedPair to_pair(Extended v) {
   return t - (t - x);
 }
 
-// x cut to its top 26 bits (toward zero) by a mask on its bits: x - cut26(x)
-// is exact and has 27 bits at most, of x's sign. A zero, an infinity and a
-// quiet NaN stay what they are.
-[[gnu::always_inline]] inline double cut26(double x) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~((std::uint64_t{1} << 27) - 1));
-}
-
 // Exactly double(to_extended(a) / to_extended(b)): the quotient Q rounded to
 // 64 bits, then to double.
 //
 // With hi parts of exponents within [-400, 400] (the rest takes the exact
 // path), from one hardware division. q1, a.hi (1/b.hi) cut to its top 26
-// bits (cut26), lies within 2^-25 (1 + 2^-23) of Q, relative (the cut, the
+// bits (top_bits), lies within 2^-25 (1 + 2^-23) of Q, relative (the cut, the
 // two roundings and the low parts), and its products with bh and bl, the
 // top 26 bits of b.hi and the other 27 at most, are exact; a.hi - q1 bh is
 // exact by Sterbenz's lemma (q1 bh lies within 2^-23 of a.hi).
@@ -403,8 +397,8 @@ inline ExtendedPair to_pair(Extended v) {
   if constexpr (exact_doubles) {
     if (exponents_within(a.hi, b.hi, -400, 400)) [[likely]] {
       const double inv = 1 / b.hi;
-      const double q1 = cut26(a.hi * inv);
-      const double bh = cut26(b.hi), bl = b.hi - bh;
+      const double q1 = top_bits<26>(a.hi * inv);
+      const double bh = top_bits<26>(b.hi), bl = b.hi - bh;
       const double q2 = (((a.hi - q1 * bh) - q1 * bl) + (a.lo - q1 * b.lo)) * inv;
       const DD s = fast_two_sum(q1, q2);
       if (rounds_to(s.hi, s.lo)) [[likely]]

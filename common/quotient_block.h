@@ -86,8 +86,8 @@ inline void reciprocal_quotient_block(int k, const double* xs, int n, ExtendedPa
       double* ti = t[i];
       for (int j = 0; j < m; ++j) {
         const double inv = 1 / bh[j];
-        const double q1 = cut26(rh[j] * inv);
-        const double h = cut26(bh[j]), l = bh[j] - h;
+        const double q1 = top_bits<26>(rh[j] * inv);
+        const double h = top_bits<26>(bh[j]), l = bh[j] - h;
         const double q2 = (((rh[j] - q1 * h) - q1 * l) + (rl[j] - q1 * bl[j])) * inv;
         const DD s = fast_two_sum(q1, q2);
         const double bm = std::fabs(bh[j]);
