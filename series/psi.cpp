@@ -1,6 +1,12 @@
 #include "series/psi.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+
+#if NUMERIC_HAVE_THREADS
+#include <thread>
+#endif
 
 #include "common/dense_matrix.h"
 #include "common/runner.h"
@@ -69,7 +75,181 @@ int psi_group(std::span<const double> xs, std::span<double> s) {
   return k - 1;
 }
 
+// The pipeline of psi_sums_in_chunks. The terms of every x are computed a
+// chunk of consecutive k at a time, by whichever worker is free, into a
+// ring of slots; each sum adds its chunks in increasing k, one worker at a
+// time. Each sum is thus still one chain of additions in term order, and
+// each term the same pure function of k and x, so the sums are those of
+// psi_group whoever computes or adds what.
+//
+// No worker ever waits while it holds work: a chunk is claimed only when
+// its slot is free (every sum has added the chunk that was there before),
+// and a sum is taken only to add chunks already written. So whatever runs,
+// one worker alone included, can always go on, and the last one left
+// finishes every sum.
+// A hint to the processor that this thread is spinning, which frees its
+// core's resources for the other thread on it.
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+class Pipeline {
+ public:
+  // Consecutive k per chunk (a whole number of term blocks) and slots in
+  // the ring: a few chunks in hand for each of fifteen workers.
+  static constexpr int chunk_terms = 32 * quotient_block;
+  static constexpr int ring = 32;
+
+  Pipeline(std::span<const double> xs, int terms)
+      : xs_(xs),
+        n_(static_cast<int>(xs.size())),
+        terms_(terms),
+        chunks_((terms + chunk_terms - 1) / chunk_terms),
+        chains_(new Chain[xs.size()]),
+        t_(alloc_doubles(ring * n_ * chunk_terms)) {}
+  ~Pipeline() { free_doubles(t_); }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+
+  double sum(int i) const { return chains_[i].sum; }
+
+  // Worker w: first its own sum (w < n), then chunks to compute, then any
+  // sum with chunks written; returns once nothing is left to claim and
+  // every sum is complete or in another worker's hands.
+  void work(int w) {
+    const int own = w < n_ ? w : -1;
+    for (int idle = 0;; ++idle) {
+      if ((own >= 0 && add(own)) || compute()) {
+        idle = 0;
+        continue;
+      }
+      bool open = false, added = false;
+      for (int i = 0; i < n_ && !added; ++i) {
+        if (chains_[i].added.load(std::memory_order_acquire) == chunks_) continue;
+        if (chains_[i].busy.load(std::memory_order_relaxed)) {
+          open = open || next_.load(std::memory_order_relaxed) < chunks_;
+          continue;
+        }
+        open = true;
+        added = add(i);
+      }
+      if (added) {
+        idle = 0;
+        continue;
+      }
+      if (!open) return;
+      // A chunk is being computed, or every slot waits on a sum in other
+      // hands: spin a little, then give the CPU away (there may be more
+      // workers than CPUs).
+      if (idle > 64) {
+#if NUMERIC_HAVE_THREADS
+        std::this_thread::yield();
+#endif
+      } else {
+        spin_pause();
+      }
+    }
+  }
+
+ private:
+  struct alignas(64) Chain {
+    std::atomic<int> added{0};      // chunks added into sum
+    std::atomic<bool> busy{false};  // held by the worker adding
+    double sum = 0;
+  };
+  struct alignas(64) Slot {
+    std::atomic<int> chunk{-1};  // the chunk whose terms the slot holds
+  };
+
+  double* terms_of(int c, int i) const { return t_ + (static_cast<long>(c % ring) * n_ + i) * chunk_terms; }
+
+  // Claims the next chunk if its slot is free, and computes it.
+  bool compute() {
+    int c = next_.load(std::memory_order_relaxed);
+    for (;;) {
+      if (c >= chunks_) return false;
+      for (int i = 0; i < n_; ++i) {
+        if (chains_[i].added.load(std::memory_order_acquire) < c - ring + 1) return false;
+      }
+      if (next_.compare_exchange_weak(c, c + 1, std::memory_order_relaxed)) break;
+    }
+    const int k0 = 1 + c * chunk_terms, m = std::min(chunk_terms, terms_ - c * chunk_terms);
+    for (int b = 0; b < m; b += quotient_block) {
+      for (int i0 = 0; i0 < n_; i0 += quotient_block_xs) {
+        const int g = std::min(n_ - i0, quotient_block_xs);
+        extended_pair r[quotient_block];
+        double t[quotient_block_xs][quotient_block];
+        reciprocal_quotients(k0 + b, xs_.data() + i0, g, r, t);
+        if (m - b >= quotient_block) {
+          for (int i = 0; i < g; ++i) {
+            double* out = terms_of(c, i0 + i) + b;
+            for (int j = 0; j < quotient_block; ++j) out[j] = t[i][j];
+          }
+        } else {
+          for (int i = 0; i < g; ++i) std::copy_n(t[i], m - b, terms_of(c, i0 + i) + b);
+        }
+      }
+    }
+    slots_[c % ring].chunk.store(c, std::memory_order_release);
+    return true;
+  }
+
+  // Adds into sum i every chunk written that it has not added, unless
+  // another worker holds it; false when there was none.
+  bool add(int i) {
+    Chain& ch = chains_[i];
+    if (ch.busy.load(std::memory_order_relaxed) || ch.busy.exchange(true, std::memory_order_acquire)) return false;
+    int a = ch.added.load(std::memory_order_relaxed);
+    const int first = a;
+    double s = ch.sum;
+    while (a < chunks_ && slots_[a % ring].chunk.load(std::memory_order_acquire) == a) {
+      const double* t = terms_of(a, i);
+      const int m = std::min(chunk_terms, terms_ - a * chunk_terms);
+      for (int j = 0; j < m; ++j) s = sum_to_double(s, t[j]);
+      ch.added.store(++a, std::memory_order_release);
+    }
+    ch.sum = s;
+    ch.busy.store(false, std::memory_order_release);
+    return a > first;
+  }
+
+  std::span<const double> xs_;
+  int n_, terms_, chunks_;
+  std::unique_ptr<Chain[]> chains_;
+  double* t_;
+  std::atomic<int> next_{0};
+  Slot slots_[ring];
+};
+
+// The number of terms: the last k whose 1/k exceeds the threshold, found
+// by halving, since 1/k rounded once is non-increasing in k; 0 when there
+// is none.
+int term_count() {
+  int lo = 0, hi = 1;  // 1/k exceeds it for every k <= lo, not at hi
+  while (reciprocal_ext(hi) > threshold) {
+    lo = hi;
+    hi *= 2;
+  }
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    (reciprocal_ext(mid) > threshold ? lo : hi) = mid;
+  }
+  return lo;
+}
+
 }  // namespace
+
+int psi_sums_in_chunks(std::span<const double> xs, std::span<double> s, int workers) {
+  const int terms = term_count();
+  Pipeline p(xs, terms);
+  run_tasks(workers, [&](int w) { p.work(w); });
+  for (std::size_t i = 0; i < xs.size(); ++i) s[i] = p.sum(static_cast<int>(i));
+  return terms;
+}
 
 double pk(int k, double x) { return term(reciprocal_ext(k), k, x); }
 
@@ -80,9 +260,19 @@ double psi_sum(double x) {
 }
 
 int psi_sums(std::span<const double> xs, std::span<double> s) {
+  const int n = static_cast<int>(xs.size());
+  // The software build's terms cost several times its additions: from two
+  // workers on, every worker computes terms of every x. (With one task per
+  // x its whole process took twice the time on 13 CPUs, each worker's
+  // terms of one x a block at a time.) The x87 unit's additions are the
+  // longer part, and a worker's chains side by side in one pass over k
+  // hide its terms: there the chunks took 1.12 times as long on 13 CPUs.
+  if constexpr (NUMERIC_SOFT_EXTENDED) {
+    const int workers = worker_count(n * Pipeline::chunk_terms);
+    if (workers > 1) return psi_sums_in_chunks(xs, s, workers);
+  }
   // Task g sums xs[first(g) .. first(g + 1)): consecutive runs whose
   // lengths differ by one at most.
-  const int n = static_cast<int>(xs.size());
   const int groups = worker_count(n);
   auto first = [&](int g) { return static_cast<int>(static_cast<long long>(n) * g / groups); };
   // Each task adds into a region of its own, a cache line (eight doubles)
