@@ -18,7 +18,8 @@ double psi_sum(double x);
 // The summation of the program for the values xs, each sum as psi_sum
 // gives it. The sums run side by side on the workers of common/runner.h,
 // one task per x; with fewer workers than values, a task takes a run of
-// consecutive x and adds their terms in one pass over k.
+// consecutive x and adds their terms in one pass over k. The software
+// build, from two workers on, takes psi_sums_in_chunks instead.
 //   xs  in   the values of x
 //   s   out  the sums, s[i] for xs[i]; as long as xs
 // Returns the number of terms per sum.
