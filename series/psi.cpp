@@ -202,7 +202,8 @@ class Pipeline {
   // another worker holds it; false when there was none.
   bool add(int i) {
     Chain& ch = chains_[i];
-    if (ch.busy.load(std::memory_order_relaxed) || ch.busy.exchange(true, std::memory_order_acquire)) return false;
+    if (ch.busy.load(std::memory_order_relaxed) || ch.busy.exchange(true, std::memory_order_acquire))
+      return false;
     int a = ch.added.load(std::memory_order_relaxed);
     const int first = a;
     double s = ch.sum;
