@@ -157,8 +157,10 @@ class Pipeline {
 
  private:
   struct alignas(64) Chain {
-    std::atomic<int> added{0};      // chunks added into sum
-    std::atomic<bool> busy{false};  // held by the worker adding
+    std::atomic<int> added{0};  // chunks added into sum
+    // 1 while a worker adds; a word, since RISC-V has no exchange of a byte
+    // without libatomic.
+    std::atomic<int> busy{0};
     double sum = 0;
   };
   struct alignas(64) Slot {
@@ -202,7 +204,7 @@ class Pipeline {
   // another worker holds it; false when there was none.
   bool add(int i) {
     Chain& ch = chains_[i];
-    if (ch.busy.load(std::memory_order_relaxed) || ch.busy.exchange(true, std::memory_order_acquire))
+    if (ch.busy.load(std::memory_order_relaxed) || ch.busy.exchange(1, std::memory_order_acquire))
       return false;
     int a = ch.added.load(std::memory_order_relaxed);
     const int first = a;
@@ -214,7 +216,7 @@ class Pipeline {
       ch.added.store(++a, std::memory_order_release);
     }
     ch.sum = s;
-    ch.busy.store(false, std::memory_order_release);
+    ch.busy.store(0, std::memory_order_release);
     return a > first;
   }
 

@@ -299,21 +299,27 @@ TEST(PsiSums, InChunksAtAnyWorkerCount) {
   // gives it: one worker doing everything, fewer workers than sums, and
   // more. The nine values take two term blocks of x per chunk and terms
   // off the fast path (a zero divisor at k = 5, divisors beyond the pairs'
-  // exponents).
-  const std::vector<double> program(std::begin(xs), std::end(xs));
-  const std::vector<double> nine = {0, 0.25, 0.5, 1, 10, 300, 1000, -5, 1e150};
-  const struct {
-    const std::vector<double>& x;
-    int workers;
-  } cases[] = {{program, 1}, {program, 3}, {program, 8}, {program, 15}, {nine, 4}};
-  for (const auto& c : cases) {
+  // exponents). (The software build's psi_sums takes the chunks from two
+  // workers on, in the tests at every thread count too.)
 #if NUMERIC_TESTS_EMULATED
-    if (c.workers == 15) continue;
+  GTEST_SKIP() << "six seconds under an emulator; the tests at every thread count take the chunks there";
 #endif
-    std::vector<double> s(c.x.size());
-    EXPECT_EQ(psi_sums_in_chunks(c.x, s, c.workers), 999999) << c.workers;
-    for (std::size_t i = 0; i < c.x.size(); ++i) {
-      EXPECT_TRUE(same_double(s[i], psi_sum(c.x[i]))) << c.workers << " workers, x = " << c.x[i];
+  const struct {
+    std::vector<double> x;
+    std::vector<int> workers;
+  } cases[] = {
+      {{std::begin(xs), std::end(xs)}, {1, 3, 8, 15}},
+      {{0, 0.25, 0.5, 1, 10, 300, 1000, -5, 1e150}, {4}},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> want(c.x.size());
+    for (std::size_t i = 0; i < c.x.size(); ++i) want[i] = psi_sum(c.x[i]);
+    for (const int workers : c.workers) {
+      std::vector<double> s(c.x.size());
+      EXPECT_EQ(psi_sums_in_chunks(c.x, s, workers), 999999) << workers;
+      for (std::size_t i = 0; i < c.x.size(); ++i) {
+        EXPECT_TRUE(same_double(s[i], want[i])) << workers << " workers, x = " << c.x[i];
+      }
     }
   }
 }
