@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 #if NUMERIC_HAVE_THREADS
@@ -75,6 +76,16 @@ int psi_group(std::span<const double> xs, std::span<double> s) {
   return k - 1;
 }
 
+// A hint to the processor that this thread is spinning, which frees its
+// core's resources for the other thread on it.
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 // The pipeline of psi_sums_in_chunks. The terms of every x are computed a
 // chunk of consecutive k at a time, by whichever worker is free, into a
 // ring of slots; each sum adds its chunks in increasing k, one worker at a
@@ -87,16 +98,6 @@ int psi_group(std::span<const double> xs, std::span<double> s) {
 // and a sum is taken only to add chunks already written. So whatever runs,
 // one worker alone included, can always go on, and the last one left
 // finishes every sum.
-// A hint to the processor that this thread is spinning, which frees its
-// core's resources for the other thread on it.
-inline void spin_pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
-
 class Pipeline {
  public:
   // Consecutive k per chunk (a whole number of term blocks) and slots in
@@ -167,7 +168,9 @@ class Pipeline {
     std::atomic<int> chunk{-1};  // the chunk whose terms the slot holds
   };
 
-  double* terms_of(int c, int i) const { return t_ + (static_cast<long>(c % ring) * n_ + i) * chunk_terms; }
+  double* terms_of(int c, int i) const {
+    return t_ + (static_cast<std::ptrdiff_t>(c % ring) * n_ + i) * chunk_terms;
+  }
 
   // Claims the next chunk if its slot is free, and computes it.
   bool compute() {
@@ -186,6 +189,9 @@ class Pipeline {
         extended_pair r[quotient_block];
         double t[quotient_block_xs][quotient_block];
         reciprocal_quotients(k0 + b, xs_.data() + i0, g, r, t);
+        // A whole block by a copy of fixed length, which the compiler makes
+        // vector moves of (copy_n of a length known only at run time was a
+        // string move, a quarter of the time of this function).
         if (m - b >= quotient_block) {
           for (int i = 0; i < g; ++i) {
             double* out = terms_of(c, i0 + i) + b;
