@@ -270,15 +270,15 @@ double psi_sum(double x) {
 
 int psi_sums(std::span<const double> xs, std::span<double> s) {
   const int n = static_cast<int>(xs.size());
-  // The software build's terms cost several times its additions: from two
-  // workers on, every worker computes terms of every x. (With one task per
-  // x its whole process took twice the time on 13 CPUs, each worker's
-  // terms of one x a block at a time.) The x87 unit's additions are the
+  // The software build's terms cost several times its additions: from three
+  // workers on, every worker computes terms of every x. (Whole processes,
+  // against runs of x in one pass: 1.7 to 2 times as fast on 13 CPUs, 1.1
+  // to 1.2 on three, but 0.95 on two.) The x87 unit's additions are the
   // longer part, and a worker's chains side by side in one pass over k
   // hide its terms: there the chunks took 1.12 times as long on 13 CPUs.
   if constexpr (NUMERIC_SOFT_EXTENDED) {
     const int workers = worker_count(n * Pipeline::chunk_terms);
-    if (workers > 1) return psi_sums_in_chunks(xs, s, workers);
+    if (workers > 2) return psi_sums_in_chunks(xs, s, workers);
   }
   // Task g sums xs[first(g) .. first(g + 1)): consecutive runs whose
   // lengths differ by one at most.

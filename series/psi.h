@@ -19,7 +19,7 @@ double psi_sum(double x);
 // gives it. The sums run side by side on the workers of common/runner.h,
 // one task per x; with fewer workers than values, a task takes a run of
 // consecutive x and adds their terms in one pass over k. The software
-// build, from two workers on, takes psi_sums_in_chunks instead.
+// build, from three workers on, takes psi_sums_in_chunks instead.
 //   xs  in   the values of x
 //   s   out  the sums, s[i] for xs[i]; as long as xs
 // Returns the number of terms per sum.

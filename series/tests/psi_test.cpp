@@ -299,17 +299,19 @@ TEST(PsiSums, InChunksAtAnyWorkerCount) {
   // gives it: one worker doing everything, fewer workers than sums, and
   // more. The nine values take two term blocks of x per chunk and terms
   // off the fast path (a zero divisor at k = 5, divisors beyond the pairs'
-  // exponents). (The software build's psi_sums takes the chunks from two
-  // workers on, in the tests at every thread count too.)
-#if NUMERIC_TESTS_EMULATED
-  GTEST_SKIP() << "six seconds under an emulator; the tests at every thread count take the chunks there";
-#endif
+  // exponents).
   const struct {
     std::vector<double> x;
     std::vector<int> workers;
   } cases[] = {
-      {{std::begin(xs), std::end(xs)}, {1, 3, 8, 15}},
-      {{0, 0.25, 0.5, 1, 10, 300, 1000, -5, 1e150}, {4}},
+#if NUMERIC_TESTS_EMULATED
+    // Under an emulator two values at three workers: the seven take six
+    // seconds there at one worker.
+    {{0.5, 300}, {3}},
+#else
+    {{std::begin(xs), std::end(xs)}, {1, 3, 8, 15}},
+    {{0, 0.25, 0.5, 1, 10, 300, 1000, -5, 1e150}, {4}},
+#endif
   };
   for (const auto& c : cases) {
     std::vector<double> want(c.x.size());
