@@ -25,9 +25,10 @@ double psi_sum(double x);
 // Returns the number of terms per sum.
 int psi_sums(std::span<const double> xs, std::span<double> s);
 
-// psi_sums as it runs with more workers than values: the terms a chunk of
-// k at a time, computed by any of `workers` tasks and added into each sum
-// in order. Any number of workers, one included, gives psi_sum's sums.
+// psi_sums as the software build runs it from three workers on: the terms
+// a chunk of k at a time, computed by any of `workers` tasks and added
+// into each sum in order. Any number of workers, one included, gives
+// psi_sum's sums.
 int psi_sums_in_chunks(std::span<const double> xs, std::span<double> s, int workers);
 
 }  // namespace series
