@@ -100,9 +100,15 @@ inline void reciprocal_quotient_block(int k, const double* xs, int n, ExtendedPa
       }
     }
   } else {
-    for (int j = 0; j < m; ++j) r[j] = to_pair(Extended(1.0) / Extended(k + j));
+    // Each reciprocal once for all the x: it is the same value the term's
+    // own expression divides.
+    Extended rk[m];
+    for (int j = 0; j < m; ++j) {
+      rk[j] = Extended(1.0) / Extended(k + j);
+      r[j] = to_pair(rk[j]);
+    }
     for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < m; ++j) t[i][j] = quotient_term_exactly(k + j, xs[i]);
+      for (int j = 0; j < m; ++j) t[i][j] = static_cast<double>(rk[j] / (Extended(k + j) + Extended(xs[i])));
     }
   }
 }
