@@ -20,14 +20,6 @@ namespace {
 // A component beyond this magnitude ends an SOR run as divergent.
 constexpr double divergence_limit = 1e8;
 
-// Tells the compiler that v is read from memory here: the value is stored
-// first. The x87 unit's store to double is itself the rounding, so the new
-// component goes to x straight from the unit, where the next row reads it,
-// not through the stack and an SSE register first (one store-to-load
-// forwarding more on the sweep's chain of dependent steps: the longest run
-// alone took 1.04 to 1.07 times as long).
-inline void stored(double& v) { asm("" : "+m"(v)); }
-
 // The row sum over every column, the diagonal included, rounded to double
 // after each term.
 inline double row_sum(const double* Aj, const double* x, int n) {
@@ -93,7 +85,14 @@ void sweeps(const double* const* A, const RowColumns& cols, const double* b, dou
       for (int l = 0; l < L; ++l) {
         if (trip[l] >= 0) continue;
         x[l][j] = relax_to_double(omega[l], x_prev[l][j], b[j], s[l], Aj[j], x[l][j]);
-        if constexpr (x87_arith) stored(x[l][j]);
+        // On the x87 unit the store to double is itself the rounding: this
+        // tells the compiler that x[l][j] is read from memory here, so the
+        // new component goes from the unit straight into x, where the next
+        // row reads it, not through the stack and an SSE register first
+        // (one store-to-load forwarding more on the sweep's chain of
+        // dependent steps: the longest run alone took 1.04 to 1.07 times as
+        // long).
+        if constexpr (x87_arith) asm("" : "+m"(x[l][j]));
         if (std::fabs(x[l][j]) > divergence_limit) trip[l] = j;
       }
     }
