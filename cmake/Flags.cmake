@@ -66,7 +66,7 @@ endif()
 # (libstdc++'s std::to_chars object names them, for long double) and sqrt,
 # which sqrt_double takes from the instruction itself (arith.cpp, without
 # errno). Loading libm.so.6 cost 0.15 to 0.2 ms of every run here
-# (gauss_pivot 1.13 to 1.16 times as fast without it), so on x86-64 the two
+# (gauss_pivot 1.11 to 1.16 times as fast without it), so on x86-64 the two
 # come from the C library's static libm, after the static libstdc++ that
 # names them, and --as-needed leaves libm.so.6 out. There they use nothing
 # but the C library's public symbols (tools/check-packages checks that no
