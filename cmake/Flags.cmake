@@ -61,24 +61,23 @@ endif()
 add_library(suite_program_flags INTERFACE)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_SANITIZE AND NOT NUMERIC_TSAN AND NOT NUMERIC_MEMCHECK)
   target_link_options(suite_program_flags INTERFACE -static-libstdc++ -static-libgcc)
-endif()
-# Of the shared libm the programs would need only fegetround and fesetround
-# (libstdc++'s std::to_chars object names them, for long double) and sqrt,
-# which sqrt_double takes from the instruction itself (arith.cpp, without
-# errno). Loading libm.so.6 cost 0.15 to 0.2 ms of every run here
-# (gauss_pivot 1.11 to 1.16 times as fast without it), so on x86-64 the two
-# come from the C library's static libm, after the static libstdc++ that
-# names them, and --as-needed leaves libm.so.6 out. There they use nothing
-# but the C library's public symbols (tools/check-packages checks that no
-# program needs a private one). Other machines' fesetround reads the
-# loader's private data (_dl_hwcap2 on POWER, _dl_x86_cpu_features on
-# 32-bit x86), so their programs keep the shared libm, as do those of a
-# build whose link fails here (no libm.a, or not libstdc++).
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT NUMERIC_SANITIZE AND NOT NUMERIC_TSAN AND NOT NUMERIC_MEMCHECK
-   AND NOT CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64|AMD64)$")
-  include(CheckCXXSourceCompiles)
-  set(CMAKE_REQUIRED_LINK_OPTIONS -static-libstdc++ -static-libgcc -Wl,--as-needed -Wl,-Bstatic,-lstdc++,-lm,-Bdynamic)
-  check_cxx_source_compiles([[
+  # Of the shared libm the programs would need only fegetround and fesetround
+  # (libstdc++'s std::to_chars object names them, for long double) and sqrt,
+  # which sqrt_double takes from the instruction itself (arith.cpp, without
+  # errno). Loading libm.so.6 cost 0.15 to 0.2 ms of every run here
+  # (gauss_pivot 1.11 to 1.16 times as fast without it), so on x86-64 the two
+  # come from the C library's static libm, after the static libstdc++ that
+  # names them, and --as-needed leaves libm.so.6 out. There they use nothing
+  # but the C library's public symbols (tools/check-packages checks that no
+  # program needs a private one). Other machines' fesetround reads the
+  # loader's private data (_dl_hwcap2 on POWER, _dl_x86_cpu_features on
+  # 32-bit x86), so their programs keep the shared libm, as do those of a
+  # build whose link fails here (no libm.a, or not libstdc++).
+  if(NOT CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64|AMD64)$")
+    set(static_libm -Wl,-Bstatic,-lstdc++,-lm,-Bdynamic)
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -static-libstdc++ -static-libgcc -Wl,--as-needed ${static_libm})
+    check_cxx_source_compiles([[
 #include <charconv>
 #include <version>
 #ifndef __GLIBCXX__
@@ -88,10 +87,11 @@ int main(int argc, char**) {
   char s[32];
   return *std::to_chars(s, s + 32, 1.0 / argc, std::chars_format::scientific, 15).ptr;
 }]] NUMERIC_STATIC_LIBM)
-  unset(CMAKE_REQUIRED_LINK_OPTIONS)
-  if(NUMERIC_STATIC_LIBM)
-    target_link_options(suite_program_flags INTERFACE -Wl,--as-needed)
-    target_link_libraries(suite_program_flags INTERFACE -Wl,-Bstatic,-lstdc++,-lm,-Bdynamic)
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(NUMERIC_STATIC_LIBM)
+      target_link_options(suite_program_flags INTERFACE -Wl,--as-needed)
+      target_link_libraries(suite_program_flags INTERFACE ${static_libm})
+    endif()
   endif()
 endif()
 # On Windows every executable, tests included, holds libgcc, libstdc++ and
