@@ -525,17 +525,43 @@ bool decide(const Approx<N>& a, double& out) {
   return lo == hi;
 }
 
+// A test build (NUMERIC_CR_COARSE_FAST) keeps 61 bits of the fast
+// evaluation and moves it by one of their units, its bound widened to match:
+// some 2 % of arguments are then left open, so that a one-ended rounding test,
+// or a second evaluation that is not the wide one, gives wrong results.
+#ifndef NUMERIC_CR_COARSE_FAST
+#define NUMERIC_CR_COARSE_FAST 0
+#endif
+template <int N>
+void coarsen(Approx<N>& a) {
+  const int s = 64 * (N + 1) - clz(a.w) - 61;
+  if (s <= 5) return;
+  // The truncation and the move are within 2 units; the old bound, 16 units
+  // of 2^exp, is below a 2^-(s - 4)th of one.
+  a.w = shr(a.w, s);
+  a.exp += s;
+  a.w[0] += 1;
+  a.err = 3;
+}
+
 template <int N>
 Approx<N> eval(detail::Fn fn, double x) {
+  Approx<N> a{};
   switch (fn) {
     case detail::Fn::cos:
-      return sin_cos<N>(x, false);
+      a = sin_cos<N>(x, false);
+      break;
     case detail::Fn::sin:
-      return sin_cos<N>(x, true);
+      a = sin_cos<N>(x, true);
+      break;
     case detail::Fn::log:
+      a = log_eval<N>(x);
       break;
   }
-  return log_eval<N>(x);
+  if constexpr (N < kWide) {
+    if (NUMERIC_CR_COARSE_FAST) coarsen(a);
+  }
+  return a;
 }
 
 template <int N>

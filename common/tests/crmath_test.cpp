@@ -258,6 +258,11 @@ void random_test(Fn fn, std::uint64_t seed) {
     opened += open[static_cast<std::size_t>(t)];
   }
   EXPECT_EQ(all, "");
+#if NUMERIC_CR_COARSE_FAST
+  // The coarse fast evaluation must leave enough arguments open to test the
+  // hand-over.
+  EXPECT_GT(opened, count / 200);
+#endif
   // The rate at which the fast evaluation hands over to the wide one.
   std::printf("%s: %llu random cases, %llu left to the wide evaluation\n", name(fn),
               static_cast<unsigned long long>(count), static_cast<unsigned long long>(opened));

@@ -167,6 +167,78 @@ TEST(DivMul, AgainstTheDefiningExpression) {
   EXPECT_EQ(bad, 0) << first;
 }
 
+// Each guard of the pairs, just inside and just outside its bound: the
+// exponents of a and b (+-300), |p| (2^-300), the zero shortcut's, the
+// rounding check's margin. Every case gives the rule's double; `fast` says
+// whether the pairs decide it (outside the bounds they must hand it over,
+// even where their result would happen to be right). The cases marked
+// "found" are ones a random search turned up when that guard was dropped.
+TEST(DivMul, GuardsInsideAndOutside) {
+  constexpr std::uint64_t m = 0xC77BC0FD7120064Bu;  // a significand of no pattern
+  const Extended one(1.0), inf(HUGE_VAL), zero(0.0);
+  struct Row {
+    const char* what;
+    Extended a, b;
+    double p;
+    bool fast;
+  };
+  const Row rows[] = {
+      {"a at 2^300", make(false, 300, m), make(false, 3, m - 12345), 0.75, true},
+      {"a at 2^301", make(false, 301, m), make(false, 3, m - 12345), 0.75, false},
+      {"a at 2^-300", make(true, -300, m), make(false, 3, m - 12345), 0.75, true},
+      {"a at 2^-301", make(true, -301, m), make(false, 3, m - 12345), 0.75, false},
+      {"b at 2^300", make(false, 2, m), make(false, 300, m - 12345), 0.75, true},
+      {"b at 2^301", make(false, 2, m), make(false, 301, m - 12345), 0.75, false},
+      {"b at 2^-300", make(false, 2, m), make(true, -300, m - 12345), 0.75, true},
+      {"b at 2^-301", make(false, 2, m), make(true, -301, m - 12345), 0.75, false},
+      {"p = 2^-300", make(false, 2, m), make(false, 3, m - 12345), 0x1p-300, true},
+      {"p just below 2^-300", make(false, 2, m), make(false, 3, m - 12345), 0x1.fffffffffffffp-301, false},
+      {"p = -2^-300", make(false, 2, m), make(false, 3, m - 12345), -0x1p-300, true},
+      {"p = 0", make(false, 2, m), make(false, 3, m - 12345), 0.0, true},
+      {"p = -0, a and b at the ends", make(true, -300, m), make(false, 300, m), -0.0, true},
+      // found: a and b far outside, the quotient or the product out of the
+      // pairs' reach
+      {"found: a at 2^-1093", make(true, -1093, 0xFFFFFFFFFFFFF800u), make(true, 524, 0x8000000000200000u),
+       0x1.fffffffffcp+179, false},
+      {"found: a at 2^-1063", make(false, -1063, 0xC77BC0FD7120064Bu), make(true, 885, 0xBF4822F6CA271850u),
+       -0x1.000088024p-188, false},
+      {"found: b at 2^-1083", make(true, 484, 0x940B7C4EF603FAE5u), make(true, -1083, 0x80000000770FC342u),
+       0x1.efe6d37c394p+367, false},
+      {"found: b at 2^1049", make(false, -486, 0xFFFFFFFFFFFFFFF2u), make(false, 1049, 0xAC256A2A4C000000u),
+       -0x1.00004p+134, false},
+      // found: a small p, the product subnormal, rounded twice by the rule
+      {"found: p 2^-830", make(true, -263, 0x8000042000000000u), make(false, -65, 0xFFFFFFFFFFD8F962u),
+       0x1.f319aebde46f6p-830, false},
+      {"found: p the least subnormal", make(false, 7, 0xFFFFFFFFFFFFE000u),
+       make(false, -17, 0x881EF860ACA3571Cu), -0x0.0000000000001p-1022, false},
+      {"found: p 2^-1022", make(false, -13, 0xE163DD0736124E53u), make(true, -15, 0xC000000000000000u),
+       0x1p-1022, false},
+      // p = 0 against an infinite or undefined quotient: a NaN, not a zero
+      {"inf / 1 * 0", inf, one, 0.0, false},
+      {"1 / 0 * 0", one, zero, 0.0, false},
+      {"0 / 0 * 0", zero, zero, -0.0, false},
+      // found: the product within the check's margin of a halfway point,
+      // the 64-bit roundings deciding its side
+      {"found: margin, near the largest double", make(false, 68, 0x8000001000000000u),
+       make(false, -296, 0xFFFFFFFFFF800000u), 0x1.ffffffbffeffep+659, false},
+      {"found: margin, a and b at 2^300", make(false, 300, 0x8000040900000000u),
+       make(false, 300, 0x8000000000000080u), -0x1.000000800004p-220, false},
+      {"found: margin, p near 2^-297", make(false, 5, 0x8000000000004000u),
+       make(true, -17, 0xFFFFFFFFFC000000u), 0x1.ffffffffffff9p-297, false},
+      {"found: margin, near 2^26", make(false, -31, 0xB2AA14ECA27F0780u),
+       make(true, -32, 0x8074EE6578466B13u), 0x1.fffff8954e91dp+24, false},
+  };
+  for (const Row& c : rows) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(same_double(interp::div_mul_soft(c.a, c.b, c.p), reference(c.a, c.b, c.p)))
+        << show({c.a, c.b, c.p}, interp::div_mul_soft(c.a, c.b, c.p), reference(c.a, c.b, c.p));
+    if constexpr (soft::exact_doubles) {
+      const interp::Numerator a(c.a);
+      EXPECT_EQ(!std::isnan(interp::div_mul_step(a.hi, a.lo, interp::Divisor(c.b), c.p)), c.fast);
+    }
+  }
+}
+
 // A difference x - t of two doubles as the program's numerators are: near
 // the ends of the range the pairs take (|x - t| about 2^-299 and 2^299),
 // exact cancellation to zero, a few units apart (the 64-bit rounding of
