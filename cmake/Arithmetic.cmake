@@ -1,6 +1,8 @@
 # The evaluation type of the suite, chosen once for every target: sets
 # NUMERIC_ARITH (x87, soft or double) and NUMERIC_SOFT_EXTENDED, which
-# suite_flags passes to the code.
+# suite_flags passes to the code, and NUMERIC_X87_MODE, true where the
+# programs compute in the x87 unit and so set its control word at start
+# (set_arith_mode).
 
 include(CheckCXXSourceCompiles)
 
@@ -54,4 +56,12 @@ elseif(NUMERIC_ARITH STREQUAL "soft")
   endif()
 else()
   message(STATUS "Arithmetic: x87 (long double, 64-bit significand)")
+endif()
+
+# The x87 unit computes the x87 build's long double, and the software
+# build's doubles where they live in the unit (32-bit x86 without SSE2).
+set(NUMERIC_X87_MODE OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang"
+   AND (NUMERIC_ARITH STREQUAL "x87" OR (NUMERIC_ARITH STREQUAL "soft" AND NOT NUMERIC_HAVE_EXACT_DOUBLE_EVAL)))
+  set(NUMERIC_X87_MODE ON)
 endif()

@@ -1,10 +1,18 @@
-# Shared by the toolchain files of the Windows cross builds: Debian's
-# MinGW-w64 for <triple> and its libraries under /usr/<triple>. The
-# including file sets CMAKE_SYSTEM_PROCESSOR and MINGW_TRIPLE. The
-# executables link the runtime statically (cmake/Flags.cmake), so they run
-# without extra DLLs, and tests run under Wine through tools/wine-run.
+# Toolchain file of the Windows cross builds with Debian's MinGW-w64, for
+# the target MINGW_TRIPLE that the preset names: x86_64-w64-mingw32 (64-bit
+# Windows, the default) or i686-w64-mingw32 (32-bit), with its libraries
+# under /usr/<triple>. The executables link the runtime statically
+# (cmake/Flags.cmake), so they run without extra DLLs, and tests run under
+# Wine through tools/wine-run.
 
+set(MINGW_TRIPLE x86_64-w64-mingw32 CACHE STRING "MinGW-w64 target: x86_64-w64-mingw32 or i686-w64-mingw32")
+# The configure checks' own projects read this file again.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINGW_TRIPLE)
+if(NOT MINGW_TRIPLE MATCHES "^(x86_64|i686)-w64-mingw32$")
+  message(FATAL_ERROR "MINGW_TRIPLE must be x86_64-w64-mingw32 or i686-w64-mingw32, not '${MINGW_TRIPLE}'")
+endif()
 set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ${CMAKE_MATCH_1})
 
 # The posix thread variant: GoogleTest needs std::mutex and friends, which
 # GCC 12's win32 variant lacks.

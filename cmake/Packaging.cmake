@@ -3,9 +3,10 @@
 # On Linux numeric-suite-<version>-Linux-<processor>.tar.gz (x86_64,
 # aarch64, ...) and the Debian package numeric-suite_<version>_<arch>.deb
 # (amd64, arm64, ...; in a cross build the target's): the programs, their
-# manual pages, the copyright file and the changelog. In the Windows build
-# numeric-suite-<version>-win64.zip: the .exe files, the licence and a
-# note on the programs, in one folder. Checked by tools/check-packages.
+# manual pages, the copyright file and the changelog. In the Windows builds
+# numeric-suite-<version>-win64.zip (64-bit) or -win32.zip (32-bit x86):
+# the .exe files, the licence and a note on the programs, in one folder.
+# Checked by tools/check-packages.
 
 # The manual pages and the documents; the programs' directory is
 # Targets.cmake's, which installs them.
@@ -54,6 +55,14 @@ function(suite_packages)
   string(REPLACE "\n" "\n " SUITE_LICENSE_TEXT " ${text}")
 
   if(WIN32)
+    # The zip's name and its note say which Windows it is for.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      set(CPACK_SYSTEM_NAME win64)
+      set(SUITE_WINDOWS "64-bit Windows")
+    else()
+      set(CPACK_SYSTEM_NAME win32)
+      set(SUITE_WINDOWS "32-bit Windows (and 64-bit)")
+    endif()
     # Text files for Windows users: CR LF line ends.
     string(REPLACE "\n" "\r\n" text "${licence}")
     file(WRITE ${out}/LICENSE.txt "${text}")

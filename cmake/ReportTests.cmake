@@ -103,6 +103,16 @@ function(suite_report_test program extended_golden)
   add_test(NAME ${program}.full_disk COMMAND ${check} full-disk ${exe})
   add_test(NAME ${program}.closed_stdout COMMAND ${check} closed-stdout ${exe})
   add_test(NAME ${program}.pause_on_terminal COMMAND ${check} terminal ${exe})
+  # The report when the program starts with another system's x87 control
+  # word (suite_program's test copy; on Windows tools/wine-reports runs it).
+  if(TARGET ${program}_x87_start)
+    foreach(word IN LISTS SUITE_X87_START_WORDS)
+      suite_emulated_report_command(start ${program}_x87_start ${golden} ${program}.x87_start_${word}.out)
+      add_test(NAME ${program}.report_x87_start_${word} COMMAND ${start})
+      set_tests_properties(${program}.report_x87_start_${word} PROPERTIES
+                           ENVIRONMENT_MODIFICATION "NUMERIC_TEST_X87_START=set:${word};PRINTF_EXPONENT_DIGITS=unset:")
+    endforeach()
+  endif()
   set_tests_properties(${program}.report PROPERTIES SKIP_RETURN_CODE 77)
   if(NUMERIC_MEMCHECK)
     add_test(NAME ${program}.memcheck

@@ -24,7 +24,25 @@ function(suite_program name lib)
   install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAM_LIBRARIES ${lib})
+  # A test copy, <name>_x87_start, that starts with the x87 control word the
+  # test names (common/tests/x87_start_word.cpp): where the system's start
+  # word could decide the digits and only a whole run shows it, on Windows
+  # (which starts the unit at 53 bits, Wine at 64) and where doubles live
+  # in the unit. The x86-64 Linux builds check the set itself
+  # (arith_mode_test).
+  if(BUILD_TESTING AND NUMERIC_X87_MODE AND (WIN32 OR NOT NUMERIC_HAVE_EXACT_DOUBLE_EVAL)
+     AND NOT NUMERIC_SANITIZE AND NOT NUMERIC_TSAN AND NOT NUMERIC_MEMCHECK)
+    add_executable(${name}_x87_start ${ARGN} ${PROJECT_SOURCE_DIR}/common/tests/x87_start_word.cpp)
+    target_link_libraries(${name}_x87_start PRIVATE ${lib} suite_program_flags)
+    set_property(GLOBAL APPEND PROPERTY SUITE_X87_START_PROGRAMS ${name})
+  endif()
 endfunction()
+
+# The x87 control words the test copies above start with: Windows' (53
+# bits), Linux's and Wine's (64 bits), and 24 bits, which the division of
+# the software type cannot work with, so that a start-up that leaves the
+# precision as it found it fails in every build.
+set(SUITE_X87_START_WORDS 0x027F 0x037F 0x007F)
 
 # suite_test(name lib src...): a GoogleTest program over a folder's library.
 function(suite_test name lib)

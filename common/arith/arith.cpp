@@ -3,13 +3,6 @@
 #include <cfloat>
 #include <cmath>
 
-// Only the x87 build touches the unit; the software build must not depend on
-// (or be disturbed by) its state.
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__)) && !NUMERIC_PLAIN_DOUBLE && \
-    !NUMERIC_SOFT_EXTENDED
-#define USE_X87 1
-#endif
-
 // Double arithmetic on the x87 unit itself, with its excess precision.
 #if defined(__GNUC__) && defined(__i386__) && FLT_EVAL_METHOD != 0
 #define X87_DOUBLES 1
@@ -32,23 +25,28 @@ double sqrt_double(double x) {
 }
 
 void set_arith_mode() {
-#ifdef USE_X87
-  // Precision control 11 (64 bits), rounding control 00 (nearest), exception
-  // masks all set. Written with fnstcw/fldcw: 64-bit Windows starts the unit
-  // at 53 bits and its runtime refuses to change the precision there.
-  unsigned short cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  cw = static_cast<unsigned short>((cw & ~0x0F00u) | 0x0300u | 0x003Fu);
-  __asm__ volatile("fldcw %0" : : "m"(cw));
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+  // Only a build that computes in the unit sets it: the software build with
+  // SSE2 doubles must not depend on (or be disturbed by) its state.
+  if constexpr (x87_precision_control != 0) {
+    // The precision control, rounding control 00 (nearest), exception masks
+    // all set. Written with fnstcw/fldcw: 64-bit Windows starts the unit at
+    // 53 bits and its runtime refuses to change the precision there.
+    unsigned short cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    cw = static_cast<unsigned short>((cw & ~0x0F00u) | x87_precision_control | 0x003Fu);
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+  }
 #endif
 }
 
 unsigned x87_control_word() {
-#ifdef USE_X87
-  unsigned short cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  return cw;
-#else
-  return 0;
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+  if constexpr (x87_precision_control != 0) {
+    unsigned short cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+  }
 #endif
+  return 0;
 }

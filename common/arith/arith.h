@@ -11,6 +11,8 @@
 // or plain double (native speed, different last digits).
 #pragma once
 
+#include <cfloat>
+
 #if NUMERIC_SOFT_EXTENDED
 #include "common/arith/soft_extended.h"
 using extended = soft::Extended;
@@ -52,12 +54,30 @@ inline double sum_to_double(double a, double b) {
 // without SSE2), fsqrt would round to 64 bits and the store again to 53.
 double sqrt_double(double x);
 
-// Puts the x87 unit into 64-bit precision, rounding to nearest, all
-// exceptions masked, in the x87 build; does nothing in the others. Called
-// first thing in every program.
+// The precision control (bits 8 and 9 of the x87 control word) that
+// set_arith_mode puts in force: 64 bits where `extended` is the unit's long
+// double; 53 bits in the software build where doubles themselves live in the
+// unit (32-bit x86 without SSE2), so that each double operation of the
+// software type rounds once to double, as its error bounds count and as
+// SSE2 does; 0 where the build leaves the unit alone.
+inline constexpr unsigned x87_precision_control =
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__)) && !NUMERIC_PLAIN_DOUBLE && \
+    !NUMERIC_SOFT_EXTENDED
+    0x0300;
+#elif defined(__GNUC__) && defined(__i386__) && FLT_EVAL_METHOD != 0 && NUMERIC_SOFT_EXTENDED
+    0x0200;
+#else
+    0;
+#endif
+
+// Puts the x87 unit into the precision above, rounding to nearest, all
+// exceptions masked, where the build computes there; does nothing in the
+// others. Called first thing in every program and on every worker thread,
+// whatever the system started it with (Windows: 53 bits, Linux and Wine: 64).
 void set_arith_mode();
 
-// The x87 control word now in force (0 where the build does not use x87).
+// The x87 control word now in force (0 where set_arith_mode leaves the unit
+// alone).
 unsigned x87_control_word();
 
 // True when this build evaluates with the 64-bit significand.

@@ -458,13 +458,15 @@ TEST(RunTaskShares, AloneFirstThenDealtInTurn) {
 }
 
 TEST(RunTasks, ArithmeticModeOnEveryWorker) {
-  if (!x87_arith) GTEST_SKIP() << "this build's arithmetic leaves the x87 unit alone";
+  if (x87_precision_control == 0) GTEST_SKIP() << "this build's arithmetic leaves the x87 unit alone";
   const unsigned want = x87_control_word();
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-  // The caller drops to 53-bit precision, as 64-bit Windows starts every
-  // thread: each worker, the caller included, must put 64 bits back.
-  unsigned short cw53 = static_cast<unsigned short>((want & ~0x0300u) | 0x0200u);
-  __asm__ volatile("fldcw %0" : : "m"(cw53));
+  // The caller changes the precision (to 53 bits, as Windows starts every
+  // thread, or to 64, as Linux and Wine do, where the build wants 53): each
+  // worker, the caller included, must put the build's back.
+  unsigned short other =
+      static_cast<unsigned short>((want & ~0x0300u) | (x87_precision_control == 0x0300u ? 0x0200u : 0x0300u));
+  __asm__ volatile("fldcw %0" : : "m"(other));
   ASSERT_NE(x87_control_word(), want);
 #endif
   ThreadsEnv env(nullptr);

@@ -63,6 +63,7 @@ TEST(Pk, QuotientOfReciprocal) {
 // (1/k)/(k + x) by its rule: on the x87 unit where there is one, in
 // `extended` elsewhere.
 double term_by_definition(int k, double x) {
+  const differential::ReferenceMode reference;
   return exact_arith ? term_rule<differential::unit>(k, x) : term_rule<extended>(k, x);
 }
 

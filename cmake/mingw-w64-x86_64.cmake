@@ -1,4 +1,0 @@
-# Cross build for 64-bit Windows with Debian's MinGW-w64 (x86_64-w64-mingw32).
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(MINGW_TRIPLE x86_64-w64-mingw32)
-include(${CMAKE_CURRENT_LIST_DIR}/MinGWCross.cmake)
