@@ -19,7 +19,12 @@ add_library(suite_flags INTERFACE)
 target_compile_options(suite_flags INTERFACE
   -Wall -Wextra -Wpedantic
   # Contraction into fused multiply-adds would skip the rounding of products.
-  -ffp-contract=off)
+  -ffp-contract=off
+  # No build path in the objects (__FILE__, debug information), so that the
+  # programs are the same from any checkout; the build tree's last, so that
+  # it wins inside the source tree.
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+  -ffile-prefix-map=${PROJECT_BINARY_DIR}=.)
 target_compile_definitions(suite_flags INTERFACE
   NUMERIC_PLAIN_DOUBLE=$<STREQUAL:${NUMERIC_ARITH},double>
   NUMERIC_SOFT_EXTENDED=$<BOOL:${NUMERIC_SOFT_EXTENDED}>

@@ -6,7 +6,9 @@
 # manual pages, the copyright file and the changelog. In the Windows builds
 # numeric-suite-<version>-win64.zip (64-bit) or -win32.zip (32-bit x86):
 # the .exe files, the licence and a note on the programs, in one folder.
-# Checked by tools/check-packages.
+# Beside them SHA256SUMS. Checked by tools/check-packages;
+# tools/check-reproducible builds them again elsewhere and compares the
+# bytes.
 
 # The manual pages and the documents; the programs' directory is
 # Targets.cmake's, which installs them.
@@ -14,6 +16,7 @@ include(GNUInstallDirs)
 set(SUITE_PACKAGE_NAME numeric-suite)
 set(NUMERIC_PACKAGE_CONTACT "Numeric Suite Authors <numeric-suite@users.noreply.example>"
     CACHE STRING "Maintainer of the Debian package")
+include(${CMAKE_CURRENT_LIST_DIR}/ChangelogDate.cmake)
 # Directories in the packages rwxr-xr-x, whatever the umask of the build.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -29,14 +32,13 @@ macro(suite_cross_depends)
   foreach(p IN ITEMS ${ARGN})
     list(APPEND files "$<TARGET_FILE:${p}>")
   endforeach()
-  file(GENERATE OUTPUT ${out}/CPackProject.cmake CONTENT "set(SUITE_SHLIBDEPS \"${NUMERIC_DPKG_SHLIBDEPS}\")
+  string(APPEND project_config "set(SUITE_SHLIBDEPS \"${NUMERIC_DPKG_SHLIBDEPS}\")
 set(SUITE_SHLIBDEPS_LIBS \"${CMAKE_FIND_ROOT_PATH}/lib\")
 set(SUITE_SHLIBDEPS_DIR \"${out}/shlibdeps\")
 set(SUITE_SHLIBDEPS_ARCH \"${NUMERIC_DEB_ARCH}\")
 set(SUITE_SHLIBDEPS_PROGRAMS \"${files}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/CrossDepends.cmake\")
 ")
-  set(CPACK_PROJECT_CONFIG_FILE ${out}/CPackProject.cmake)
 endmacro()
 
 # suite_packages(): installs the manual pages and the documents beside the
@@ -152,6 +154,23 @@ method.
 The reports reproduce those of a reference console byte for byte: every
 operation with a 64-bit significand, numbers to 16 digits with a
 three-digit exponent, and the Chinese message texts as GBK.]=])
+  # Every time in the packages is that of the changelog's top entry (or
+  # SOURCE_DATE_EPOCH when cpack runs), not the build's; CPack reads it from
+  # the project config file, and cmake/RepackArchives.cmake packs each
+  # package again with it, sorted and with fixed owners and modes.
+  suite_changelog_epoch(${PROJECT_SOURCE_DIR}/packaging/changelog epoch)
+  set(project_config "set(SUITE_SOURCE_DATE_EPOCH ${epoch})
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+endif()
+")
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/RepackArchives.cmake)
+  # The date's reading, against GNU date (a build machine's tool, so only
+  # where the build runs its own tests).
+  if(BUILD_TESTING AND NOT CMAKE_CROSSCOMPILING AND CMAKE_HOST_UNIX)
+    add_test(NAME packaging.changelog_date
+      COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/tests/changelog-date.cmake)
+  endif()
   if(CMAKE_CROSSCOMPILING AND NOT WIN32)
     find_program(NUMERIC_DPKG_SHLIBDEPS dpkg-shlibdeps)
     if(NUMERIC_DEB_ARCH AND NUMERIC_DPKG_SHLIBDEPS)
@@ -161,5 +180,7 @@ three-digit exponent, and the Chinese message texts as GBK.]=])
       set(CPACK_GENERATOR TGZ)
     endif()
   endif()
+  file(GENERATE OUTPUT ${out}/CPackProject.cmake CONTENT "${project_config}")
+  set(CPACK_PROJECT_CONFIG_FILE ${out}/CPackProject.cmake)
   include(CPack)
 endfunction()
