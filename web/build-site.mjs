@@ -1,17 +1,21 @@
 // Builds the static site: node build-site.mjs <manifest.json> <out-dir>
 //
-// The manifest (written by CMake) names the source tree and, for each
-// program in report order, its two WebAssembly modules. The site is
+// The manifest (written by CMake) names the source tree, the folder of the
+// site's archives and, for each program in report order, its two
+// WebAssembly modules. The site is
 // index.html with one section per program, its script, worker and style,
 // the modules under wasm/<arithmetic>/, every docs/*.md as docs/*.html with
 // the figures, the truth files the pages link to, and KaTeX's stylesheet and fonts: nothing is fetched from
 // elsewhere; truth/<program>.json holds the right digits of each pane's numbers.
+// It works offline once visited (manifest.webmanifest, sw.js with the list of
+// every file), and README.txt says how to serve it.
 
 import fs from 'node:fs';
 import path from 'node:path';
 import {createRequire} from 'node:module';
 
 import {renderInline, renderPage} from './markdown.mjs';
+import {fillServiceWorker} from './site-cache.mjs';
 
 const [manifestFile, out] = process.argv.slice(2);
 if (!manifestFile || !out) {
@@ -30,10 +34,41 @@ fs.mkdirSync(path.join(out, 'docs'), {recursive: true});
 for (const f of fs.readdirSync(siteSource)) {
   if (f !== 'index.html') fs.copyFileSync(path.join(siteSource, f), path.join(out, f));
 }
+// A module without its DWARF sections (custom sections named .debug_*),
+// most of its bytes, which the browser does not need to run it; every other
+// section is kept as it is.
+function withoutDebug(bytes) {
+  if (bytes.readUInt32LE(0) !== 0x6d736100) throw new Error('not a WebAssembly module');
+  const kept = [bytes.subarray(0, 8)];
+  let i = 8;
+  const leb = () => {
+    let v = 0;
+    for (let shift = 0; ; shift += 7) {
+      const b = bytes[i++];
+      v += (b & 0x7f) * 2 ** shift;
+      if (!(b & 0x80)) return v;
+    }
+  };
+  while (i < bytes.length) {
+    const start = i;
+    const id = bytes[i++];
+    const size = leb();
+    const end = i + size;
+    if (end > bytes.length) throw new Error('a section runs past the end of the module');
+    let debug = false;
+    if (id === 0) {
+      const n = leb();
+      debug = bytes.subarray(i, i + n).toString('latin1').startsWith('.debug_');
+    }
+    if (!debug) kept.push(bytes.subarray(start, end));
+    i = end;
+  }
+  return Buffer.concat(kept);
+}
 for (const p of manifest.programs) {
   for (const arith of ['extended', 'double']) {
     fs.mkdirSync(path.join(out, 'wasm', arith), {recursive: true});
-    fs.copyFileSync(p[arith], path.join(out, 'wasm', arith, `${p.name}.wasm`));
+    fs.writeFileSync(path.join(out, 'wasm', arith, `${p.name}.wasm`), withoutDebug(fs.readFileSync(p[arith])));
   }
 }
 fs.cpSync(path.join(docs, 'figures'), path.join(out, 'docs', 'figures'), {recursive: true});
@@ -190,9 +225,11 @@ function htmlPage({title, root, body, scripts = '', data = ''}) {
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self'; worker-src 'self'; connect-src 'self'; img-src 'self'; style-src 'self'; style-src-attr 'unsafe-inline'; font-src 'self'; base-uri 'none'; form-action 'none'">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self'; worker-src 'self'; connect-src 'self'; img-src 'self'; style-src 'self'; style-src-attr 'unsafe-inline'; font-src 'self'; manifest-src 'self'; base-uri 'none'; form-action 'none'">
+<meta name="theme-color" content="#1d4f91">
 <title>${escapeHtml(title)}</title>
 <link rel="icon" href="${root}favicon.svg" type="image/svg+xml">
+<link rel="manifest" href="${root}manifest.webmanifest">
 <link rel="stylesheet" href="${root}katex/katex.min.css">
 <link rel="stylesheet" href="${root}style.css">
 ${scripts}</head>
@@ -296,4 +333,13 @@ fs.writeFileSync(path.join(out, 'index.html'), htmlPage({
   scripts: '<script type="module" src="app.js"></script>\n',
   data: `<script type="application/json" id="labels">${JSON.stringify(labels).replace(/</g, '\\u003c')}</script>\n`,
 }));
-console.log(`site: ${manifest.programs.length} programs, ${titles.size} pages in ${out}`);
+// How to serve the site once it is unpacked elsewhere, as the folder
+// manifest.archive of its archives.
+fs.writeFileSync(path.join(out, 'README.txt'), `To serve this site, from the folder that holds it: python3 -m http.server --bind 127.0.0.1 -d ${manifest.archive}
+Any static server will do; for the browser to keep the site for offline use, it must come from localhost (as here) or https.
+Then open http://127.0.0.1:8000/ in a browser.
+`);
+
+// Last, as it lists and hashes every other file.
+const {cache, files} = fillServiceWorker(out);
+console.log(`site: ${manifest.programs.length} programs, ${titles.size} pages, ${files.length + 1} files in ${out} (cache ${cache})`);

@@ -541,3 +541,9 @@ all.addEventListener('click', async () => {
   status.textContent = `all ${programs.length} done in ${((performance.now() - start) / 1000).toFixed(1)} s`;
   setBusy(all, false);
 });
+
+// The site kept for offline use, where the browser offers service workers
+// (secure contexts: localhost, 127.0.0.1, https).
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`the site is not kept for offline use: ${e}`));
+}

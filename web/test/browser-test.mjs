@@ -1,6 +1,7 @@
 // What a person sees of the site, in headless Chromium:
 //
 //   node browser-test.mjs --site <dir> --shots <dir> [--chromium <path>]
+//                         --archive <dir>/numeric-suite-<version>-web [--cmake <path>]
 //                         --labels <labels.md> --golden <program>=<golden>=<plain golden> ...
 //
 // Serves the site on 127.0.0.1, opens it in Debian's chromium through
@@ -26,13 +27,24 @@
 // downloads (the GBK bytes, the UTF-8 copy); every heading links to itself,
 // each program's page to its experiment and back, the pages' report blocks
 // fit and a formula that scrolls shows it. Screenshots at 1280 and 390 px go
-// to --shots. Exit status 1 on any failure.
+// to --shots. Delivery: no module of the site holds a DWARF section
+// (.debug_*), their total size and the bytes of a first load and of Run all
+// are logged; Chromium finds the page installable; the service worker's copy
+// holds every file of the site, and with the server stopped the page opens
+// again and Run all gives the same reports, every response from the worker;
+// after a rebuild that changes one file the visit after the one that finds
+// it gets the new file, and the old copy is gone; the archives --archive
+// (.tar.gz, .zip) unpack into exactly the site's files. Exit status 1 on
+// any failure.
 
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+
+import {fillServiceWorker, siteFiles} from './site-cache.mjs';
 
 const argv = process.argv.slice(2);
 const opt = {golden: []};
@@ -111,18 +123,23 @@ const types = {
   '.woff2': 'font/woff2',
   '.json': 'application/json',
   '.truth': 'text/plain; charset=utf-8',
+  '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// The site's static server; every request it answers is logged.
+// The site's static server; every request it answers is logged with the
+// bytes of its body. `root` is the tree it serves (a rebuilt copy later).
 const served = [];
 const site = path.resolve(opt.site);
+let root = site;
 const server = http.createServer((req, res) => {
   const url = new URL(req.url, 'http://127.0.0.1');
-  let file = path.join(site, decodeURIComponent(url.pathname));
+  let file = path.join(root, decodeURIComponent(url.pathname));
   if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
   let status = 200;
-  if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) status = 404;
-  served.push({url: url.pathname, status});
+  if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) status = 404;
+  const bytes = status === 200 ? fs.statSync(file).size : 0;
+  served.push({url: url.pathname, status, bytes});
   if (status !== 200) {
     res.writeHead(status).end();
     return;
@@ -130,6 +147,41 @@ const server = http.createServer((req, res) => {
   res.writeHead(200, {'Content-Type': types[path.extname(file)] ?? 'application/octet-stream'});
   fs.createReadStream(file).pipe(res);
 });
+const servedBytes = () => served.reduce((n, r) => n + r.bytes, 0);
+
+// Every module the site ships, without DWARF sections (custom sections
+// named .debug_*), and their total size.
+const sectionsOf = (bytes) => {
+  const names = [];
+  let i = 8;
+  const leb = () => {
+    let v = 0;
+    for (let shift = 0; ; shift += 7) {
+      const b = bytes[i++];
+      v += (b & 0x7f) * 2 ** shift;
+      if (!(b & 0x80)) return v;
+    }
+  };
+  while (i < bytes.length) {
+    const id = bytes[i++];
+    const end = leb() + i;
+    if (id === 0) {
+      const n = leb();
+      names.push(bytes.subarray(i, i + n).toString('latin1'));
+    }
+    i = end;
+  }
+  return names;
+};
+const modules = siteFiles(site).filter((f) => f.endsWith('.wasm'));
+let moduleBytes = 0;
+for (const m of modules) {
+  const bytes = fs.readFileSync(path.join(site, m));
+  moduleBytes += bytes.length;
+  const debug = sectionsOf(bytes).filter((n) => n.startsWith('.debug_'));
+  check(debug.length === 0, `${m}: ${bytes.length} bytes with the sections ${debug.join(', ')}`);
+}
+check(modules.length === 2 * goldens.length, `${modules.length} modules in the site, not two per program`);
 
 // The browser's proxy for everything but the loopback addresses, so that
 // nothing leaves the machine. What reaches it is the browser's own traffic
@@ -147,6 +199,10 @@ trap.on('connect', (req, socket) => {
 
 const listen = (s) => new Promise((resolve) => s.listen(0, '127.0.0.1', () => resolve(s.address().port)));
 const port = await listen(server);
+const stopServer = () => new Promise((resolve) => {
+  server.close(resolve);
+  server.closeAllConnections();
+});
 const trapPort = await listen(trap);
 const origin = `http://127.0.0.1:${port}`;
 
@@ -189,7 +245,7 @@ const browser = await puppeteer.launch({
 
 const cleanup = async () => {
   await browser.close().catch(() => {});
-  server.close();
+  if (server.listening) await stopServer();
   trap.close();
   fs.rmSync(profile, {recursive: true, force: true});
 };
@@ -222,6 +278,22 @@ try {
 
   await page.setViewport({width: 1280, height: 900});
   await page.goto(`${origin}/index.html`, {waitUntil: 'networkidle0'});
+  // The first load: the page and, in the background, the service worker's
+  // copy of the whole site, after which the worker controls the page.
+  const cacheName = await page.evaluate(async () => {
+    const deadline = Date.now() + 60000;
+    while (!navigator.serviceWorker?.controller && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+    return (await caches.keys()).filter((k) => k.startsWith('numeric-suite-'));
+  });
+  check(await page.evaluate(() => Boolean(navigator.serviceWorker?.controller)), 'no service worker controls the page a minute after the first load');
+  const firstLoad = {bytes: servedBytes(), requests: served.length};
+  const installability = await page.createCDPSession();
+  const {installabilityErrors} = await installability.send('Page.getInstallabilityErrors');
+  check(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+  const appManifest = await installability.send('Page.getAppManifest');
+  check(appManifest.errors.length === 0 && appManifest.url === `${origin}/manifest.webmanifest`,
+    `the manifest ${appManifest.url}: ${JSON.stringify(appManifest.errors)}`);
+  await installability.detach();
 
   // The main thread's longest pause while the seven run: a timer that
   // should fire every 20 ms.
@@ -253,6 +325,8 @@ try {
     () => [...document.querySelectorAll('pre[data-report]')].every((p) => p.dataset.state === 'done' || p.dataset.state === 'error'),
     {polling: 250, timeout: 180000});
   const allSeconds = (Date.now() - start) / 1000;
+  const runAllBytes = servedBytes() - firstLoad.bytes;
+  check(runAllBytes === 0, `Run all after the first load fetched ${runAllBytes} bytes from the server, not the service worker's copy`);
   check(await page.evaluate(() => document.activeElement?.matches('[data-run-all]')),
     'after Run all the focus is not on Run all');
   const worstPause = await page.evaluate(() => window.heartbeat.worst);
@@ -935,6 +1009,128 @@ try {
   // Two runs of each program in Run all, and the re-run's two.
   check(pageRequests.filter((u) => u.endsWith('.wasm')).length === 2 * goldens.length + 2, 'the workers\' module requests were not all seen');
 
+
+  // Offline: the service worker's copy holds every file of the site (all
+  // but itself); with the server stopped, the page and a docs page open
+  // again from it, at the folder's address too, and Run all runs the seven
+  // in both arithmetics to the same bytes, every response from the worker.
+  check(cacheName.length === 1, `the site's caches after the first load: ${cacheName.join(', ')}`);
+  const cachedFiles = async () => page.evaluate(async (name) => {
+    const cache = await caches.open(name);
+    return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)).sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+  }, cacheName[0]);
+  const wantCached = siteFiles(site).filter((f) => f !== 'sw.js');
+  const cached = await cachedFiles();
+  check(JSON.stringify(cached) === JSON.stringify(wantCached),
+    `the offline copy holds ${cached.length} files, the site ${wantCached.length}: ${wantCached.filter((f) => !cached.includes(f)).slice(0, 5)} missing`);
+  const responses = [];
+  page.on('response', (r) => responses.push({url: r.url(), sw: r.fromServiceWorker()}));
+  consoleErrors.length = 0;
+  failedRequests.length = 0;
+  await stopServer();
+  const offlineServed = served.length;
+  const runAllAgain = async (what) => {
+    await page.click('[data-run-all]');
+    await page.waitForFunction(
+      () => [...document.querySelectorAll('pre[data-report]')].every((p) => p.dataset.state === 'done' || p.dataset.state === 'error'),
+      {polling: 250, timeout: 180000});
+    for (const g of goldens) {
+      const text = await page.evaluate((n) => ['extended', 'double'].map((a) => paneOf(n, a).textContent), g.name);
+      check(text[0] === gbk.decode(g.extended) && text[1] === gbk.decode(g.double), `${what}: ${g.name}'s panes are not its golden reports`);
+    }
+  };
+  await page.goto(`${origin}/docs/index.html`, {waitUntil: 'networkidle0'});
+  check(await page.evaluate(() => document.querySelectorAll('main h1').length === 1), 'offline: the pages\' index does not open');
+  await page.goto(`${origin}/`, {waitUntil: 'networkidle0'});
+  await page.evaluate(() => {
+    window.paneOf = (name, a) => document.querySelector(`pre[data-report="${name}"][data-arithmetic="${a}"]`);
+  });
+  await runAllAgain('offline');
+  const notFromWorker = responses.filter((r) => !r.sw).map((r) => r.url);
+  check(responses.some((r) => r.url.endsWith('.wasm')) && notFromWorker.length === 0,
+    `offline: ${responses.length} responses, not from the service worker: ${notFromWorker.slice(0, 5).join(', ')}`);
+  check(responses.filter((r) => r.url.endsWith('.wasm')).length === 2 * goldens.length, 'offline: not every module was fetched');
+  check(failedRequests.length === 0, `offline: failed requests: ${failedRequests.join(' | ')}`);
+  check(served.length === offlineServed, 'offline: the stopped server answered');
+
+  // A rebuild that changes one file: a copy of the site with style.css
+  // changed and sw.js written again, served at the same address. The
+  // visit that finds it fetches it in the background and drops the old
+  // copy; the next one shows the new file.
+  const rebuilt = fs.mkdtempSync(path.join(os.tmpdir(), 'numeric-site-'));
+  fs.cpSync(site, rebuilt, {recursive: true});
+  const changed = `${fs.readFileSync(path.join(site, 'style.css'), 'utf8')}/* rebuilt */\n`;
+  fs.writeFileSync(path.join(rebuilt, 'style.css'), changed);
+  const {cache: newCache} = fillServiceWorker(rebuilt);
+  check(newCache !== cacheName[0], 'a changed file leaves the cache name as it was');
+  root = rebuilt;
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  // Another application's cache on the same origin, which must stay.
+  await page.evaluate(() => caches.open('another-application').then((c) => c.put('/elsewhere', new Response('kept'))));
+  await page.goto(`${origin}/index.html`, {waitUntil: 'networkidle0'});
+  const siteCaches = await page.evaluate(async (want) => {
+    const deadline = Date.now() + 60000;
+    let keys;
+    do {
+      await new Promise((r) => setTimeout(r, 100));
+      keys = await caches.keys();
+    } while (Date.now() < deadline && !(keys.length === 2 && keys.includes(want)));
+    return keys.sort();
+  }, newCache);
+  check(JSON.stringify(siteCaches) === JSON.stringify(['another-application', newCache]),
+    `after the rebuild the origin's caches are ${siteCaches.join(', ')}, not another application's and ${newCache}`);
+  responses.length = 0;
+  await page.goto(`${origin}/index.html`, {waitUntil: 'networkidle0'});
+  const style = await page.evaluate(async () => (await fetch('style.css')).text());
+  check(style === changed, 'the visit after a rebuild does not get the changed style.css');
+  check(responses.find((r) => r.url.endsWith('/style.css'))?.sw === true, 'after the rebuild style.css does not come from the service worker');
+  check(consoleErrors.length === 0, `offline and after the rebuild, console errors: ${consoleErrors.join(' | ')}`);
+  fs.rmSync(rebuilt, {recursive: true, force: true});
+
+  // The archives unpack, by tar and by CMake's (libarchive's) reader, into
+  // the site's folder named as the archive: exactly its files and bytes,
+  // in sorted order, all of one date.
+  const siteList = siteFiles(site);
+  // Its README.txt: three lines, serving the folder the archives unpack into.
+  const readme = fs.readFileSync(path.join(site, 'README.txt'), 'utf8').split('\n');
+  const serve = `python3 -m http.server --bind 127.0.0.1 -d ${path.basename(opt.archive)}`;
+  check(readme.length === 4 && readme[3] === '' && readme[0].endsWith(serve) && readme[2].includes('http://127.0.0.1:8000/'),
+    `README.txt does not say how to serve ${path.basename(opt.archive)}: ${readme.join(' | ')}`);
+  for (const ext of ['tar.gz', 'zip']) {
+    const file = `${opt.archive}.${ext}`;
+    const into = fs.mkdtempSync(path.join(os.tmpdir(), 'numeric-archive-'));
+    try {
+      if (ext === 'tar.gz') execFileSync('tar', ['-xzf', file, '-C', into]);
+      else execFileSync(opt.cmake ?? 'cmake', ['-E', 'tar', 'xf', file], {cwd: into});
+      const top = fs.readdirSync(into);
+      check(JSON.stringify(top) === JSON.stringify([path.basename(opt.archive)]), `${file}: unpacks into ${top.join(', ')}`);
+      const dir = path.join(into, path.basename(opt.archive));
+      const got = fs.existsSync(dir) ? siteFiles(dir) : [];
+      check(JSON.stringify(got) === JSON.stringify(siteList),
+        `${file}: ${got.length} files, the site ${siteList.length} (${siteList.filter((f) => !got.includes(f)).slice(0, 3)} missing, ${got.filter((f) => !siteList.includes(f)).slice(0, 3)} more)`);
+      const differ = got.filter((f) => siteList.includes(f) && !fs.readFileSync(path.join(dir, f)).equals(fs.readFileSync(path.join(site, f))));
+      check(differ.length === 0, `${file}: not the site's bytes: ${differ.slice(0, 5).join(', ')}`);
+      const dates = new Set(got.map((f) => fs.statSync(path.join(dir, f)).mtimeMs));
+      check(dates.size === 1, `${file}: its files bear ${dates.size} dates`);
+    } catch (e) {
+      check(false, `${file}: ${e.message}`);
+    } finally {
+      fs.rmSync(into, {recursive: true, force: true});
+    }
+    if (ext === 'tar.gz') {
+      const names = execFileSync('tar', ['-tzf', file], {encoding: 'utf8'}).trim().split('\n');
+      const sorted = [...names].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+      check(JSON.stringify(names) === JSON.stringify(sorted), `${file}: its entries are not in sorted order`);
+      // Nothing of the machine that built it: root's, and the modes alone.
+      const odd = execFileSync('tar', ['-tvzf', file], {encoding: 'utf8'}).trim().split('\n')
+        .filter((l) => !/^(-rw-r--r--|drwxr-xr-x) root\/root /.test(l));
+      check(odd.length === 0, `${file}: entries of another owner or mode: ${odd.slice(0, 3).join(' | ')}`);
+    }
+  }
+
+  const kb = (n) => `${(n / 1000).toFixed(0)} kB`;
+  console.log(`${modules.length} modules, ${kb(moduleBytes)}; first load ${kb(firstLoad.bytes)} in ${firstLoad.requests} requests (the whole site, ` +
+    `kept offline), then Run all ${kb(runAllBytes)} from the server`);
   console.log(`Run all: ${allSeconds.toFixed(1)} s; the main thread's longest pause ${worstPause.toFixed(0)} ms; ${workers.length} workers`);
   const s = (t) => t.replace('ran in ', '').padStart(9);
   for (const t of times) console.log(`  ${t.name.padEnd(14)} extended ${s(t.extended)}   double ${s(t.double)}`);
