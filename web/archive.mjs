@@ -1,35 +1,31 @@
-// The site as one download: node archive.mjs <site-dir> <base> <changelog>
+// The site as one download: node archive.mjs <site-dir> <base> <date>
 //
 // Writes <base>.tar.gz and <base>.zip, each holding the folder
-// basename(<base>) with every file of <site-dir>, byte for byte. Entries
-// are in sorted order, root's, 0644 (folders 0755), and dated
-// SOURCE_DATE_EPOCH when it is set, else the date of the first entry of
-// <changelog>: nothing of the build's machine or time goes in.
+// basename(<base>) with every file of <site-dir>, byte for byte, and
+// SHA256SUMS of both beside them. Entries are in sorted order, root's, 0644
+// (folders 0755), and dated SOURCE_DATE_EPOCH when it is set, else <date>
+// (seconds since 1970: the changelog's top entry, as the build reads it for
+// every package): nothing of the build's machine or time goes in.
 
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {siteFiles} from './site-cache.mjs';
 
-const [siteDir, base, changelog] = process.argv.slice(2);
-if (!siteDir || !base || !changelog) {
-  console.error('usage: node archive.mjs <site-dir> <base> <changelog>');
+const [siteDir, base, date] = process.argv.slice(2);
+if (!siteDir || !base || !date) {
+  console.error('usage: node archive.mjs <site-dir> <base> <date>');
   process.exit(2);
 }
 
 // The date of the entries, in whole seconds since 1970.
 function sourceDate() {
   const env = process.env.SOURCE_DATE_EPOCH;
-  if (env !== undefined && env !== '') {
-    if (!/^\d+$/.test(env)) throw new Error(`SOURCE_DATE_EPOCH is not a whole number of seconds: ${env}`);
-    return Number(env);
-  }
-  // A Debian changelog entry ends with " -- Name <address>  <RFC 2822 date>".
-  const m = /^ -- .*<[^>]*> {2}(.+)$/m.exec(fs.readFileSync(changelog, 'utf8'));
-  const ms = m ? Date.parse(m[1]) : NaN;
-  if (Number.isNaN(ms)) throw new Error(`${changelog}: no dated entry (" -- name <address>  date")`);
-  return Math.floor(ms / 1000);
+  const text = env !== undefined && env !== '' ? env : date;
+  if (!/^\d+$/.test(text)) throw new Error(`the source date is not a whole number of seconds: ${text}`);
+  return Number(text);
 }
 
 const top = path.basename(base);
@@ -162,6 +158,12 @@ function zip() {
   return Buffer.concat([...local, dir, end]);
 }
 
-fs.writeFileSync(`${base}.tar.gz`, zlib.gzipSync(tar(), {level: 9}));
-fs.writeFileSync(`${base}.zip`, zip());
+const written = [
+  [`${base}.tar.gz`, zlib.gzipSync(tar(), {level: 9})],
+  [`${base}.zip`, zip()],
+];
+for (const [file, data] of written) fs.writeFileSync(file, data);
+// As sha256sum writes it, so that `sha256sum -c SHA256SUMS` checks both.
+fs.writeFileSync(path.join(path.dirname(base), 'SHA256SUMS'),
+    written.map(([file, data]) => `${crypto.createHash('sha256').update(data).digest('hex')}  ${path.basename(file)}\n`).join(''));
 console.log(`${base}.tar.gz, ${base}.zip: ${files.length} files, dated ${new Date(mtime * 1000).toISOString()}`);
