@@ -7,12 +7,16 @@
 // the modules under wasm/<arithmetic>/, every docs/*.md as docs/*.html with
 // the figures, the truth files the pages link to, and KaTeX's stylesheet and fonts: nothing is fetched from
 // elsewhere; truth/<program>.json holds the right digits of each pane's numbers.
+// docs/zh-CN/*.md, the pages in Chinese, become docs/zh-CN/*.html, each
+// linked with its English counterpart; the front page is in both languages,
+// its texts from the tables web/site/text-<lang>.js (see i18n.js).
 // It works offline once visited (manifest.webmanifest, sw.js with the list of
 // every file), and README.txt says how to serve it.
 
 import fs from 'node:fs';
 import path from 'node:path';
 import {createRequire} from 'node:module';
+import {pathToFileURL} from 'node:url';
 
 import {renderInline, renderPage} from './markdown.mjs';
 import {fillServiceWorker} from './site-cache.mjs';
@@ -26,10 +30,19 @@ const manifest = JSON.parse(fs.readFileSync(manifestFile, 'utf8'));
 const docs = path.join(manifest.source, 'docs');
 const siteSource = path.join(manifest.source, 'web', 'site');
 
+const zhDocs = path.join(docs, 'zh-CN');
+const languages = ['en', 'zh-CN'];
+const text = {};
+for (const l of languages) text[l] = (await import(pathToFileURL(path.join(siteSource, `text-${l}.js`)))).default;
+for (const l of languages) {
+  const missing = Object.keys(text.en).filter((k) => !(k in text[l])).concat(Object.keys(text[l]).filter((k) => !(k in text.en)));
+  if (missing.length) throw new Error(`web/site/text-${l}.js and text-en.js differ in keys: ${missing.join(', ')}`);
+}
+
 const escapeHtml = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 
 fs.rmSync(out, {recursive: true, force: true});
-fs.mkdirSync(path.join(out, 'docs'), {recursive: true});
+fs.mkdirSync(path.join(out, 'docs', 'zh-CN'), {recursive: true});
 
 for (const f of fs.readdirSync(siteSource)) {
   if (f !== 'index.html') fs.copyFileSync(path.join(siteSource, f), path.join(out, f));
@@ -215,29 +228,75 @@ for (const f of fs.readdirSync(path.join(katexDist, 'fonts'))) {
   if (f.endsWith('.woff2')) fs.copyFileSync(path.join(katexDist, 'fonts', f), path.join(katexOut, 'fonts', f));
 }
 
+// Fills the marked elements of `html` from the table of `lang` (with
+// `more`, the texts the pages give): an empty element marked data-i18n
+// gets its text, data-i18n-attr its attributes, data-i18n-href its link, so
+// that the page reads right before its script runs and without it.
+function localize(html, lang, more = {}) {
+  const table = {...text[lang], ...more};
+  const lookup = (key, args, html) => {
+    if (!(key in table)) throw new Error(`no text "${key}" in web/site/text-${lang}.js`);
+    return table[key].replace(/\{(\w+)\}/g, (m, n) => (n in args ? (html ? escapeHtml(args[n]) : args[n]) : m));
+  };
+  const unquote = (v) => v.replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+  return html.replace(/<(\w+)((?:\s[^>]*)?\sdata-i18n[^>]*)>/g, (tag, name, attrs) => {
+    const args = JSON.parse(unquote(/\sdata-i18n-args="([^"]*)"/.exec(attrs)?.[1] ?? '{}'));
+    let a = attrs;
+    for (const pair of (/\sdata-i18n-attr="([^"]*)"/.exec(attrs)?.[1] ?? '').split(';').filter(Boolean)) {
+      const [attr, key] = pair.split(':');
+      a += ` ${attr}="${escapeHtml(lookup(key, args))}"`;
+    }
+    const href = /\sdata-i18n-href="([^"]*)"/.exec(attrs)?.[1];
+    if (href) a += ` href="${escapeHtml(lookup(href, args))}"`;
+    const key = /\sdata-i18n="([^"]*)"/.exec(attrs)?.[1];
+    const content = key === undefined ? '' : /\sdata-i18n-html(?=[\s=>]|$)/.test(attrs) ? lookup(key, args, true) : escapeHtml(lookup(key, args));
+    return `<${name}${a}>${content}`;
+  });
+}
+
+// The marks of an element whose text is `key` of the tables.
+const mark = (key, args) => `data-i18n="${key}"${args ? ` data-i18n-args="${escapeHtml(JSON.stringify(args))}"` : ''}`;
+
 // A page of the site: the shared head (its policy, style, icon), a
-// navigation bar and the content. `root` is the way back to the site's top.
-// KaTeX sizes its boxes in style attributes, so those alone may be inline;
-// scripts and stylesheets come from the site's own files only.
-function htmlPage({title, root, body, scripts = '', data = ''}) {
+// navigation bar with the language switch, and the content. `root` is the
+// way back to the site's top. The front page (`counterpart` null) is in
+// both languages and switches in place; a page of one language links to
+// its counterpart in the other. KaTeX sizes its boxes in style attributes,
+// so those alone may be inline; scripts and stylesheets come from the
+// site's own files only.
+function htmlPage({title, root, body, lang = 'en', counterpart = null, scripts = '', data = ''}) {
+  const t = text[lang];
+  const other = lang === 'en' ? 'zh-CN' : 'en';
+  const docsHome = lang === 'en' ? 'docs/index.html' : 'docs/zh-CN/index.html';
+  const bilingual = counterpart === null;
+  const toggle = bilingual
+    ? `<button type="button" class="lang" data-lang-switch ${mark('lang.other')} data-i18n-attr="lang:lang.other.code"></button>`
+    : `<a class="lang" data-lang-switch href="${counterpart}" hreflang="${other}" lang="${other}">${escapeHtml(t['lang.other'])}</a>`;
+  const bar = `<header class="bar"><nav data-i18n-attr="aria-label:nav.label"><a href="${root}index.html" ${mark('nav.experiments')}></a> <a ${bilingual ? 'data-i18n-href="href.docs"' : `href="${root}${docsHome}"`} ${mark('nav.docs')}></a> <a href="${root}docs/labels.html" ${mark('nav.labels')}></a> ${toggle}</nav></header>`;
+  const foot = `<footer class="foot dev"><p><span ${mark('foot.dev')}></span> <a href="${root}docs/development.html" ${mark('foot.build')}></a> · <a href="${root}docs/windows.html" ${mark('foot.windows')}></a></p></footer>`;
+  let chrome = `<a class="skip" href="#main" ${mark('skip')}></a>\n${bar}`;
+  let end = foot;
+  chrome = localize(chrome, lang);
+  end = localize(end, lang);
+  // Only the front page switches in place: elsewhere the marks go.
+  if (!bilingual) [chrome, end] = [chrome, end].map((h) => h.replace(/ data-i18n(?:-\w+)*(?:="[^"]*")?/g, ''));
   return `<!doctype html>
-<html lang="en">
+<html lang="${lang}"${bilingual ? ' data-bilingual' : ''}>
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta http-equiv="Content-Security-Policy" content="default-src 'none'; script-src 'self'; worker-src 'self'; connect-src 'self'; img-src 'self'; style-src 'self'; style-src-attr 'unsafe-inline'; font-src 'self'; manifest-src 'self'; base-uri 'none'; form-action 'none'">
 <meta name="theme-color" content="#1d4f91">
-<title>${escapeHtml(title)}</title>
+<title${bilingual ? ` ${mark('title')}` : ''}>${escapeHtml(title)}</title>
 <link rel="icon" href="${root}favicon.svg" type="image/svg+xml">
 <link rel="manifest" href="${root}manifest.webmanifest">
 <link rel="stylesheet" href="${root}katex/katex.min.css">
 <link rel="stylesheet" href="${root}style.css">
-${scripts}</head>
+${scripts || `<script type="module" src="${root}i18n.js"></script>\n`}</head>
 <body>
-<a class="skip" href="#main">Skip to the content</a>
-<header class="bar"><nav aria-label="Site"><a href="${root}index.html">The experiments</a> <a href="${root}docs/index.html">Reports explained</a> <a href="${root}docs/labels.html">The labels in English</a></nav></header>
+${chrome}
 ${body}
-${data}<footer class="foot dev"><p>For developers: <a href="${root}docs/development.html">building and testing</a> · <a href="${root}docs/windows.html">Windows</a></p></footer>
+${data}${end}
 </body>
 </html>
 `;
@@ -246,92 +305,136 @@ ${data}<footer class="foot dev"><p>For developers: <a href="${root}docs/developm
 // Links as on the repository, pointed at the site: a page X.md is
 // docs/X.html, docs/README.md the pages' index, the top README the site's
 // front page.
-function docsLink(href) {
+function docsLink(href, depth = 1) {
   if (/^[a-z][a-z0-9+.-]*:/i.test(href) || href.startsWith('#')) return href;
   const [file, anchor] = href.split('#');
   let to = file;
-  // The site's front page is not the top README: a section of it has no
-  // anchor there, so such a link goes to the front page alone.
-  if (file === '../README.md') return '../index.html';
-  else if (file === 'README.md') to = 'index.html';
+  // A README is its folder's index. The top one (`depth` folders up, in
+  // either language) is the site's front page, where a section of it has
+  // no anchor, so such a link goes to the front page alone.
+  const readme = /^((?:\.\.\/)*)((?:[^/]+\/)*)README(?:\.zh-CN)?\.md$/.exec(file);
+  if (readme && readme[1] === '../'.repeat(depth) && readme[2] === '') return `${readme[1]}index.html`;
+  if (readme) to = `${readme[1]}${readme[2]}index.html`;
   else if (file.endsWith('.md')) to = file.slice(0, -3) + '.html';
   return anchor === undefined ? to : `${to}#${anchor}`;
 }
 
-const titles = new Map();
-for (const f of fs.readdirSync(docs).filter((f) => f.endsWith('.md'))) {
-  const source = fs.readFileSync(path.join(docs, f), 'utf8');
-  const title = /^# (.*)$/m.exec(source)?.[1] ?? f;
-  titles.set(f, {title, source});
-  const name = f === 'README.md' ? 'index' : f.slice(0, -3);
-  let html = renderPage(source, {link: docsLink, page: `docs/${f}`});
-  // A program's page links to its experiment, right under its title.
-  const program = manifest.programs.find((p) => `${p.name}.md` === f);
-  if (program) {
-    html = html.replace(/<\/h1>\n/, () => `</h1>\n<p class="experiment"><a href="../index.html#${program.name}">Run ${program.name} in the browser</a></p>\n`);
+// The pages of one language: docs/*.md, or docs/zh-CN/*.md; each page of
+// the program's own links to its experiment, right under its title, and
+// every page to its counterpart in the other language where there is one.
+const titles = new Map(); // 'en' | 'zh-CN' -> Map(file -> {title, source})
+for (const lang of languages) {
+  const dir = lang === 'en' ? docs : zhDocs;
+  const outDir = lang === 'en' ? path.join(out, 'docs') : path.join(out, 'docs', 'zh-CN');
+  const root = lang === 'en' ? '../' : '../../';
+  const pages = new Map();
+  titles.set(lang, pages);
+  const files = fs.existsSync(dir) ? fs.readdirSync(dir).filter((f) => f.endsWith('.md')) : [];
+  for (const f of files) {
+    const source = fs.readFileSync(path.join(dir, f), 'utf8');
+    const title = /^# (.*)$/m.exec(source)?.[1] ?? f;
+    pages.set(f, {title, source});
+    const name = f === 'README.md' ? 'index' : f.slice(0, -3);
+    const where = lang === 'en' ? `docs/${f}` : `docs/zh-CN/${f}`;
+    let html = renderPage(source, {link: (href) => docsLink(href, lang === 'en' ? 1 : 2), page: where});
+    const program = manifest.programs.find((p) => `${p.name}.md` === f);
+    if (program) {
+      html = html.replace(/<\/h1>\n/, () => `</h1>\n<p class="experiment"><a href="${root}index.html#${program.name}">${escapeHtml(text[lang]['doc.run'].replace('{p}', program.name))}</a></p>\n`);
+    }
+    const twin = lang === 'en' ? path.join(zhDocs, f) : path.join(docs, f);
+    const counterpart = fs.existsSync(twin) ? (lang === 'en' ? `zh-CN/${name}.html` : `../${name}.html`) : `${root}${lang === 'en' ? 'docs/zh-CN/index.html' : 'docs/index.html'}`;
+    const body = `<main id="main" class="doc">\n${html}</main>`;
+    fs.writeFileSync(path.join(outDir, `${name}.html`), htmlPage({title: title.replace(/[`*]/g, ''), root, body, lang, counterpart}));
   }
-  const body = `<main id="main" class="doc">\n${html}</main>`;
-  fs.writeFileSync(path.join(out, 'docs', `${name}.html`), htmlPage({title: title.replace(/[`*]/g, ''), root: '../', body}));
+}
+for (const p of manifest.programs) {
+  for (const f of [`${p.name}.md`, 'README.md']) {
+    if (!titles.get('zh-CN').has(f)) throw new Error(`docs/zh-CN/${f}: missing (each page of docs/ has its Chinese counterpart)`);
+  }
 }
 
-// Each program's line on what it computes: its row of the pages' index.
-const rows = new Map();
-for (const m of titles.get('README.md').source.matchAll(/^\| \[(\w+)\]\(\w+\.md\) \| (.*?) \|/gm)) rows.set(m[1], m[2]);
+// Each program's line on what it computes: its row of the pages' index,
+// per language.
+const rows = {};
+for (const lang of languages) {
+  rows[lang] = new Map();
+  for (const m of titles.get(lang).get('README.md').source.matchAll(/^\| \[(\w+)\]\(\w+\.md\) \| (.*?) \|/gm)) rows[lang].set(m[1], m[2]);
+}
+
+// The texts the front page takes from the pages, per language: each
+// experiment's line, its page's title and its figures' captions.
+const pageText = {en: {}, 'zh-CN': {}};
+function figuresOf(p) {
+  const figures = {};
+  for (const lang of languages) {
+    const page = titles.get(lang).get(`${p.name}.md`);
+    const where = lang === 'en' ? `docs/${p.name}.md` : `docs/zh-CN/${p.name}.md`;
+    if (!page || !rows[lang].has(p.name)) throw new Error(`${p.name}: no page ${where} or no row in its index`);
+    pageText[lang][`what.${p.name}`] = renderInline(rows[lang].get(p.name));
+    pageText[lang][`why.${p.name}`] = `${lang === 'en' ? 'Why: ' : '为什么：'}${page.title.replace(/^\w+[:：]\s*/, '').replace(/[`*]/g, '')}`;
+    figures[lang] = [...page.source.matchAll(/!\[([^\]]*)\]\(((?:\.\.\/)?figures\/[^)]+\.svg)\)/g)].map((m) => ({alt: m[1], file: m[2].replace(/^\.\.\//, '')}));
+    figures[lang].forEach((f, i) => (pageText[lang][`fig.${p.name}.${i}`] = f.alt));
+  }
+  const files = (l) => figures[l].map((f) => f.file).join(' ');
+  if (files('en') !== files('zh-CN')) throw new Error(`${p.name}: the Chinese page shows the figures ${files('zh-CN')}, the English ${files('en')}`);
+  return figures.en;
+}
 
 function section(p) {
-  const page = titles.get(`${p.name}.md`);
-  if (!page || !rows.has(p.name)) throw new Error(`${p.name}: no page docs/${p.name}.md or no row in docs/README.md`);
-  const figures = [...page.source.matchAll(/!\[([^\]]*)\]\((figures\/[^)]+\.svg)\)/g)];
+  const figures = figuresOf(p);
+  const arg = {p: p.name};
   const pane = (arith, label, base = `${p.name}${arith === 'double' ? '.plain' : ''}`) => `<div class="pane" data-pane="${arith}">
-<div class="pane-head"><h3 id="${p.name}-${arith}">${label}</h3>
+<div class="pane-head"><h3 id="${p.name}-${arith}" ${mark(label)}></h3>
 <span class="time" data-time="${p.name}" data-arithmetic="${arith}"></span>
-<span class="downloads">Download <a data-download="${p.name}" data-arithmetic="${arith}" data-encoding="gbk" download="${base}.gbk.txt" aria-disabled="true">${base}.gbk.txt</a> (the exact bytes, GBK) ·
-<a data-download="${p.name}" data-arithmetic="${arith}" data-encoding="utf-8" download="${base}.utf8.txt" aria-disabled="true">${base}.utf8.txt</a> (a UTF-8 copy)</span></div>
-<pre data-report="${p.name}" data-arithmetic="${arith}" data-state="idle" tabindex="0" aria-labelledby="${p.name}-${arith}" aria-describedby="${p.name}-legend">Not run yet.</pre>
+<span class="downloads"><span ${mark('download')}></span> <a data-download="${p.name}" data-arithmetic="${arith}" data-encoding="gbk" download="${base}.gbk.txt" aria-disabled="true">${base}.gbk.txt</a> <span ${mark('download.gbk')}></span> ·
+<a data-download="${p.name}" data-arithmetic="${arith}" data-encoding="utf-8" download="${base}.utf8.txt" aria-disabled="true">${base}.utf8.txt</a> <span ${mark('download.utf8')}></span></span></div>
+<pre data-report="${p.name}" data-arithmetic="${arith}" data-state="idle" tabindex="0" aria-labelledby="${p.name}-${arith}" aria-describedby="${p.name}-legend" ${mark('pane.idle')}></pre>
 </div>`;
   return `<section class="program" id="${p.name}" aria-labelledby="${p.name}-title">
-<h2 id="${p.name}-title"><code>${p.name}</code> <a class="anchor" href="#${p.name}" aria-label="Link to ${p.name}">#</a></h2>
-<p class="what">${renderInline(rows.get(p.name))}</p>
-<p class="controls"><button type="button" data-run="${p.name}">Run ${p.name}</button>
+<h2 id="${p.name}-title"><code>${p.name}</code> <a class="anchor" href="#${p.name}" data-i18n-attr="aria-label:anchor" data-i18n-args="${escapeHtml(JSON.stringify(arg))}">#</a></h2>
+<p class="what" ${mark(`what.${p.name}`)} data-i18n-html></p>
+<p class="controls"><button type="button" data-run="${p.name}" ${mark('run', arg)}></button>
 <span class="status" data-status="${p.name}" role="status"></span></p>
 <div class="truth-bar">
-<p class="legend" id="${p.name}-legend" data-legend="${p.name}"><span class="legend-head">Digits:</span>
-<span class="d-right">right</span> · <span class="d-other" data-legend-other>right only against the exact computation</span> ·
-<span class="d-wrong">wrong</span>; beside each line, how many are right.</p>
-<fieldset class="switch" data-switch="${p.name}"><legend>Right against</legend>
-<label><input type="radio" name="${p.name}-truth" value="answer" checked> the answer</label>
-<label><input type="radio" name="${p.name}-truth" value="exact"> the exact computation</label>
+<p class="legend" id="${p.name}-legend" data-legend="${p.name}"><span class="legend-head" ${mark('legend.head')}></span>
+<span class="d-right" ${mark('legend.right')}></span> · <span class="d-other" data-legend-other ${mark('legend.other.answer')}></span> ·
+<span class="d-wrong" ${mark('legend.wrong')}></span><span ${mark('legend.tail')}></span></p>
+<fieldset class="switch" data-switch="${p.name}"><legend ${mark('against')}></legend>
+<label><input type="radio" name="${p.name}-truth" value="answer" checked> <span ${mark('against.answer')}></span></label>
+<label><input type="radio" name="${p.name}-truth" value="exact"> <span ${mark('against.exact')}></span></label>
 </fieldset>
-<p class="legend-note">Hover over or focus a number for its two truths; the arrow keys move between numbers.</p>
+<p class="legend-note" ${mark('hover')}></p>
 </div>
 <div class="nav-bar" data-nav="${p.name}">
-<button type="button" data-prev="${p.name}" aria-label="Previous difference of ${p.name}" aria-disabled="true">Previous difference</button>
-<button type="button" data-next="${p.name}" aria-label="Next difference of ${p.name}" aria-disabled="true">Next difference</button>
+<button type="button" data-prev="${p.name}" ${mark('prev', arg)} data-i18n-attr="aria-label:prev.label" aria-disabled="true"></button>
+<button type="button" data-next="${p.name}" ${mark('next', arg)} data-i18n-attr="aria-label:next.label" aria-disabled="true"></button>
 <span class="status" data-position="${p.name}" aria-live="polite"></span>
-<label><input type="checkbox" data-only="${p.name}"> only the lines that differ</label>
-<span class="legend-note">keys: n next, p previous</span>
+<label><input type="checkbox" data-only="${p.name}"> <span ${mark('only')}></span></label>
+<span class="legend-note" ${mark('keys')}></span>
 </div>
 <div class="panes" data-panes="${p.name}">
-${pane('extended', '64-bit significand (the reference)')}
-${pane('double', 'plain double')}
+${pane('extended', 'pane.extended')}
+${pane('double', 'pane.double')}
 </div>
 <p class="summary" data-summary="${p.name}"></p>
 <div class="figures">
-${figures.map((m) => `<figure><a href="docs/${m[2]}"><img src="docs/${m[2]}" alt="${escapeHtml(m[1])}" loading="lazy"></a><figcaption>${escapeHtml(m[1])}</figcaption></figure>`).join('\n')}
+${figures.map((m, i) => `<figure><a href="docs/${m.file}"><img src="docs/${m.file}" data-i18n-attr="alt:fig.${p.name}.${i}" loading="lazy"></a><figcaption ${mark(`fig.${p.name}.${i}`)}></figcaption></figure>`).join('\n')}
 </div>
-<p class="why"><a href="docs/${p.name}.html">Why: ${escapeHtml(page.title.replace(/^\w+: /, ''))}</a></p>
+<p class="why"><a data-i18n-href="href.why" ${mark(`why.${p.name}`, arg)}></a></p>
 </section>`;
 }
 
 const template = fs.readFileSync(path.join(siteSource, 'index.html'), 'utf8');
 const sections = manifest.programs.map(section).join('\n');
-const index = template.replace('<!-- sections -->', () => sections);
+const index = localize(template.replace('<!-- sections -->', () => sections), 'en', pageText.en);
+const json = (v) => JSON.stringify(v).replace(/</g, '\\u003c');
 fs.writeFileSync(path.join(out, 'index.html'), htmlPage({
-  title: 'Seven numerical experiments in the browser',
+  title: text.en.title,
   root: '',
   body: index,
   scripts: '<script type="module" src="app.js"></script>\n',
-  data: `<script type="application/json" id="labels">${JSON.stringify(labels).replace(/</g, '\\u003c')}</script>\n`,
+  data: `<script type="application/json" id="labels">${json(labels)}</script>\n` +
+    `<script type="application/json" id="page-text">${json(pageText)}</script>\n`,
 }));
 // How to serve the site once it is unpacked elsewhere, as the folder
 // manifest.archive of its archives.
@@ -342,4 +445,5 @@ Then open http://127.0.0.1:8000/ in a browser.
 
 // Last, as it lists and hashes every other file.
 const {cache, files} = fillServiceWorker(out);
-console.log(`site: ${manifest.programs.length} programs, ${titles.size} pages, ${files.length + 1} files in ${out} (cache ${cache})`);
+const count = (l) => titles.get(l).size;
+console.log(`site: ${manifest.programs.length} programs, ${count('en')} pages in English and ${count('zh-CN')} in Chinese, ${files.length + 1} files in ${out} (cache ${cache})`);

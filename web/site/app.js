@@ -7,9 +7,11 @@
 // and the two truths on hover or focus. Run all runs the seven one after the
 // other, so that each time shown is that of a run alone. The two panes of a
 // program scroll together line for line; its differences can be visited in
-// turn or shown alone; each Chinese label has its English beside it.
+// turn or shown alone; on the English page each Chinese label has its
+// English beside it. Every text the page shows comes from i18n.js's tables.
 
 import {compareReports, digitKinds, lineCount} from './diff.js';
+import {lang, say, t} from './i18n.js';
 
 const gbk = new TextDecoder('gbk');
 const arithmetics = ['extended', 'double'];
@@ -67,6 +69,9 @@ function glossesOf(line) {
   return at;
 }
 
+// The words of a line's count, in the page's language.
+const countWords = () => ({right: t('count.right'), answer: t('count.answer'), exact: t('count.exact'), none: t('count.none')});
+
 // Fills a pane with `text`, its judged numbers `nums` in spans, each line
 // a block span (its newline inside it) whose number, count and labels'
 // English show beside it as generated content, so the pane's text stays
@@ -76,6 +81,9 @@ function glossesOf(line) {
 // of the lines that differ.
 function fill(el, text, nums, refer, ref) {
   if (tipFor && el.contains(tipFor)) hideTip();
+  // A report is not translated.
+  delete el.dataset.i18n;
+  delete el.dataset.i18nArgs;
   el.replaceChildren();
   el.dataset.refer = refer;
   const byLine = new Map();
@@ -96,7 +104,8 @@ function fill(el, text, nums, refer, ref) {
     const owner = new Array(line.length).fill(-1);
     const kind = new Array(line.length).fill(null);
     const marked = parts.flatMap((p) => [...p.text].map(() => p.differs));
-    const glosses = glossesOf(line);
+    // The Chinese page glosses nothing.
+    const glosses = lang === 'en' ? glossesOf(line) : new Map();
     widths.push([line, [...glosses.values()].join('')]);
     const here = byLine.get(i + 1) ?? [];
     here.forEach((n, k) => {
@@ -111,8 +120,8 @@ function fill(el, text, nums, refer, ref) {
     ln.className = differs ? 'ln differs' : 'ln';
     ln.dataset.n = String(i + 1);
     if (here.length) {
-      ln.dataset.count = lineCount(here, refer);
-      countChars = Math.max(countChars, ln.dataset.count.length);
+      ln.dataset.count = lineCount(here, refer, countWords());
+      countChars = Math.max(countChars, [...ln.dataset.count].reduce((w, ch) => w + (ch.charCodeAt(0) >= 0x2e80 ? 2 : 1), 0));
     }
     const body = differs ? document.createElement('mark') : ln;
     if (differs) ln.append(body);
@@ -219,8 +228,7 @@ async function show(program) {
   const texts = reports.get(program);
   if (!texts?.truth) return 0;
   const refer = referTo(program);
-  q(`[data-legend="${program}"] [data-legend-other]`).textContent =
-    refer === 'answer' ? 'right only against the exact computation' : 'right only against the answer';
+  say(q(`[data-legend="${program}"] [data-legend-other]`), refer === 'answer' ? 'legend.other.answer' : 'legend.other.exact');
   const ext = pre(program, 'extended');
   const dbl = pre(program, 'double');
   const kept = [ext, dbl].map((el) => (el.children.length ? topLine(el) : null));
@@ -306,8 +314,10 @@ function markCurrent(program) {
     el.querySelector('.ln.current')?.classList.remove('current');
     if (nav && nav.at >= 0) el.children[nav.differing[nav.at]]?.classList.add('current');
   }
-  q(`[data-position="${program}"]`).textContent = n === 0 ? 'no line differs'
-    : nav.at < 0 ? `${n} differences` : `difference ${nav.at + 1} of ${n}`;
+  const position = q(`[data-position="${program}"]`);
+  if (n === 0) say(position, 'position.none');
+  else if (nav.at < 0) say(position, 'position.count', {n});
+  else say(position, 'position.at', {at: nav.at + 1, n});
   for (const b of [q(`[data-prev="${program}"]`), q(`[data-next="${program}"]`)]) {
     b.setAttribute('aria-disabled', String(n === 0));
   }
@@ -362,7 +372,8 @@ async function run(program) {
   const summary = q(`[data-summary="${program}"]`);
   if (busy(button)) return;
   setBusy(button, true);
-  status.textContent = 'running…';
+  say(status, 'status.running');
+  delete summary.dataset.i18n;
   summary.textContent = '';
   const texts = {};
   try {
@@ -371,13 +382,13 @@ async function run(program) {
       el.dataset.state = 'running';
       el.setAttribute('aria-busy', 'true');
       // A pane that shows a report keeps it (and its place) until the new one.
-      if (!el.children.length) el.textContent = 'Running…';
+      if (!el.children.length) say(el, 'pane.running');
     }
     const truth = truthOf(program);
     for (const a of arithmetics) {
       const {stdout, ms} = await runInWorker(program, a);
       texts[a] = gbk.decode(stdout);
-      q(`[data-time="${program}"][data-arithmetic="${a}"]`).textContent = `ran in ${(ms / 1000).toFixed(3)} s`;
+      say(q(`[data-time="${program}"][data-arithmetic="${a}"]`), 'time', {s: (ms / 1000).toFixed(3)});
       setDownload(program, a, 'gbk', stdout);
       setDownload(program, a, 'utf-8', new TextEncoder().encode(texts[a]));
     }
@@ -385,16 +396,17 @@ async function run(program) {
     reports.set(program, texts);
     const n = await show(program);
     const total = texts.extended.split('\n').length - (texts.extended.endsWith('\n') ? 1 : 0);
-    summary.textContent = n === 0 ? 'Both reports are the same.' : `${n} of ${total} lines differ in plain double.`;
+    if (n === 0) say(summary, 'summary.same');
+    else say(summary, 'summary.differ', {n, total});
     for (const a of arithmetics) pre(program, a).dataset.state = 'done';
-    status.textContent = 'done';
+    say(status, 'status.done');
   } catch (e) {
     truths.delete(program);
     for (const a of arithmetics) {
       pre(program, a).dataset.state = 'error';
-      pre(program, a).textContent = `The run failed: ${e.message}`;
+      say(pre(program, a), 'pane.failed', {message: e.message});
     }
-    status.textContent = 'failed';
+    say(status, 'status.failed');
     console.error(`${program}: ${e.message}`);
   } finally {
     for (const a of arithmetics) pre(program, a).removeAttribute('aria-busy');
@@ -417,22 +429,24 @@ function showTip(span) {
   if (!n) return;
   if (tipFor && tipFor !== span) tipFor.removeAttribute('aria-describedby');
   tipFor = span;
+  const right = (count) => t('tip.right', {n: count});
   const rows = [
     ['printed', n.printed, ''],
-    ['answer', n.answer ?? 'none', n.rightAnswer === null ? '' : `${n.rightAnswer} right`],
-    ['exact computation', n.exact, `${n.rightExact} right`],
+    ['answer', n.answer ?? t('tip.none'), n.rightAnswer === null ? '' : right(n.rightAnswer)],
+    ['exact computation', n.exact, right(n.rightExact)],
   ];
-  if ('reference' in n) rows.push(['reference pane', n.reference ?? 'none', '']);
+  if ('reference' in n) rows.push(['reference pane', n.reference ?? t('tip.none'), '']);
+  const keys = {'printed': 'tip.printed', 'answer': 'tip.answer', 'exact computation': 'tip.exact', 'reference pane': 'tip.reference'};
   tip.replaceChildren(...rows.map(([k, v, r]) => {
     const row = document.createElement('div');
     const dt = document.createElement('span');
     dt.className = 'tip-key';
-    dt.textContent = k;
+    dt.textContent = t(keys[k]);
     const dd = document.createElement('code');
     dd.dataset.tip = k;
     dd.textContent = v;
     row.append(dt, ' ', dd);
-    if (r) row.append(` (${r})`);
+    if (r) row.append(lang === 'en' ? ` (${r})` : `（${r}）`);
     return row;
   }));
   tip.hidden = false;
@@ -528,6 +542,13 @@ for (const p of programs) {
 const glossSwitch = q('input[data-glosses]');
 glossSwitch?.addEventListener('change', () => document.body.classList.toggle('no-gloss', !glossSwitch.checked));
 
+// A switch of language redraws the reports shown: the English page glosses
+// their labels, the Chinese one does not.
+document.addEventListener('langchange', () => {
+  hideTip();
+  for (const p of reports.keys()) show(p);
+});
+
 const all = q('button[data-run-all]');
 all.addEventListener('click', async () => {
   if (busy(all)) return;
@@ -535,10 +556,10 @@ all.addEventListener('click', async () => {
   const status = q('[data-status-all]');
   const start = performance.now();
   for (const [i, p] of programs.entries()) {
-    status.textContent = `running ${i + 1} of ${programs.length}: ${p}`;
+    say(status, 'all.running', {i: i + 1, n: programs.length, p});
     await run(p);
   }
-  status.textContent = `all ${programs.length} done in ${((performance.now() - start) / 1000).toFixed(1)} s`;
+  say(status, 'all.done', {n: programs.length, s: ((performance.now() - start) / 1000).toFixed(1)});
   setBusy(all, false);
 });
 

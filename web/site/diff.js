@@ -108,8 +108,8 @@ export function digitKinds(printed, primary, secondary) {
 // A line's count beside it: "right 5 · exact 15", the right digits
 // against the truth referred to ('answer' or 'exact') and then against the
 // other one; a range where the line holds several numbers.
-export function lineCount(nums, refer) {
-  const names = {answer: 'answer', exact: 'exact'};
+export function lineCount(nums, refer, words = {right: 'right', answer: 'answer', exact: 'exact', none: 'no {what}'}) {
+  const names = {answer: words.answer, exact: words.exact};
   const other = refer === 'answer' ? 'exact' : 'answer';
   const count = (which) => {
     const vs = nums.map((n) => (which === 'answer' ? n.rightAnswer : n.rightExact));
@@ -120,5 +120,6 @@ export function lineCount(nums, refer) {
   };
   const first = count(refer);
   const second = count(other);
-  return `${first === null ? `no ${names[refer]}` : `right ${first}`} · ${second === null ? `no ${names[other]}` : `${names[other]} ${second}`}`;
+  const none = (what) => words.none.replace('{what}', what);
+  return `${first === null ? none(names[refer]) : `${words.right} ${first}`} · ${second === null ? none(names[other]) : `${names[other]} ${second}`}`;
 }

@@ -21,21 +21,28 @@
 // each differing line in turn with its position; the filter shows exactly
 // the differing lines, numbered; a re-run keeps both panes' places and the
 // focus on its button (on Run all after Run all); every button has its own
-// name; no number is clipped at 1280 or 390 px; every text at AA contrast
+// name; no number is clipped at 1280 or 390 px, nor covered by its line's
+// count; every text at AA contrast
 // and the marks of a differing line at 3:1; each Chinese label glossed from
 // the table --labels (docs/labels.md), and the switch hides them; both
 // downloads (the GBK bytes, the UTF-8 copy); every heading links to itself,
 // each program's page to its experiment and back, the pages' report blocks
-// fit and a formula that scrolls shows it. Screenshots at 1280 and 390 px go
-// to --shots. Delivery: no module of the site holds a DWARF section
-// (.debug_*), their total size and the bytes of a first load and of Run all
-// are logged; Chromium finds the page installable; the service worker's copy
-// holds every file of the site, and with the server stopped the page opens
-// again and Run all gives the same reports, every response from the worker;
-// after a rebuild that changes one file the visit after the one that finds
-// it gets the new file, and the old copy is gone; the archives --archive
-// (.tar.gz, .zip) unpack into exactly the site's files. Exit status 1 on
-// any failure.
+// fit and a formula that scrolls shows it. In both languages: the first
+// visit follows the browser's language and a choice is remembered; the
+// switch changes every marked text of the front page and sets the
+// document's language; the Chinese page shows no English glosses, runs and
+// reports in Chinese, and its text is drawn in a CJK font (as Chromium
+// reports it through the DevTools protocol); every page of both languages
+// is visited and each links to its counterpart. Screenshots at 1280 and
+// 390 px go to --shots. Delivery: no module of the site holds a DWARF
+// section (.debug_*), their total size and the bytes of a first load and
+// of Run all are logged; Chromium finds the page installable; the service
+// worker's copy holds every file of the site, and with the server stopped
+// the page opens again and Run all gives the same reports, every response
+// from the worker; after a rebuild that changes one file the visit after
+// the one that finds it gets the new file, and the old copy is gone; the
+// archives --archive (.tar.gz, .zip) unpack into exactly the site's files.
+// Exit status 1 on any failure.
 
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -229,6 +236,7 @@ const args = [
   '--disable-client-side-phishing-detection',
   '--disable-features=NetworkTimeServiceQuerying,OptimizationHints,MediaRouter,Translate',
   '--no-pings',
+  '--lang=en-US',
   'about:blank',
 ];
 // Chromium's sandbox refuses to start as root.
@@ -249,6 +257,152 @@ const cleanup = async () => {
   trap.close();
   fs.rmSync(profile, {recursive: true, force: true});
 };
+
+// The fonts Chromium draws the text of the first `selector` in, and
+// whether one is a CJK face, through the DevTools protocol.
+async function cjkFonts(page, selector) {
+  const cdp = await page.createCDPSession();
+  try {
+    await cdp.send('DOM.enable');
+    await cdp.send('CSS.enable');
+    const {root} = await cdp.send('DOM.getDocument', {depth: -1});
+    const {nodeId} = await cdp.send('DOM.querySelector', {nodeId: root.nodeId, selector});
+    if (!nodeId) return {cjk: false, names: `nothing (no ${selector})`};
+    const {fonts} = await cdp.send('CSS.getPlatformFontsForNode', {nodeId});
+    const names = fonts.map((f) => `${f.familyName} (${f.glyphCount})`).join(', ');
+    return {cjk: fonts.some((f) => /CJK|Han|WenQuanYi|Hei|Song|Ming|Kai|PingFang|YaHei/i.test(f.familyName)), names};
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// The lines whose count, in its column right of the text, covers the
+// line's own text (its first row, where the count stands), in every pane
+// that shows a report: each pane measured in view.
+async function countOverlaps(p) {
+  return p.evaluate(async () => {
+    const out = [];
+    for (const el of document.querySelectorAll('pre[data-report]')) {
+      if (!el.querySelector('.ln[data-count]')) continue;
+      el.scrollIntoView({block: 'nearest'});
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      for (const ln of el.querySelectorAll('.ln[data-count]')) {
+        const after = getComputedStyle(ln, '::after');
+        if (after.position !== 'absolute') continue;
+        const box = ln.getBoundingClientRect();
+        const at = box.left + parseFloat(after.left);
+        const range = document.createRange();
+        range.selectNodeContents(ln);
+        const firstRow = [...range.getClientRects()].filter((r) => r.width > 0 && Math.abs(r.top - box.top) < 2);
+        const end = Math.max(...firstRow.map((r) => r.right));
+        if (end > at + 0.5) out.push(`${el.dataset.report} (${el.dataset.arithmetic}) line ${ln.dataset.n}: its text ends at ${end.toFixed(0)}, its count begins at ${at.toFixed(0)}`);
+      }
+    }
+    return out;
+  });
+}
+
+// The front page in both languages, in browser contexts of their own (so
+// that neither their storage nor their runs touch the main page's).
+async function languageChecks() {
+  // The first visit: zh* gives Chinese, anything else English.
+  for (const [browserLang, want] of [['zh-CN', 'zh-CN'], ['zh-TW', 'zh-CN'], ['zh', 'zh-CN'], ['zh-Hant-HK', 'zh-CN'], ['en-GB', 'en'], ['fr-FR', 'en'], ['', 'en']]) {
+    const context = await browser.createBrowserContext();
+    const p = await context.newPage();
+    await p.evaluateOnNewDocument((l) => Object.defineProperty(navigator, 'language', {get: () => l}), browserLang);
+    await p.goto(`${origin}/index.html`, {waitUntil: 'networkidle0'});
+    const got = await p.evaluate(() => ({lang: document.documentElement.lang, h1: document.querySelector('h1').textContent}));
+    check(got.lang === want && /\p{Script=Han}/u.test(got.h1) === (want === 'zh-CN'),
+      `a first visit with the browser in ${JSON.stringify(browserLang)} shows ${got.lang} ("${got.h1}"), not ${want}`);
+    await context.close();
+  }
+
+  const context = await browser.createBrowserContext();
+  const p = await context.newPage();
+  const errors = [];
+  p.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  p.on('pageerror', (e) => errors.push(String(e)));
+  await p.setViewport({width: 1280, height: 900});
+  await p.goto(`${origin}/index.html`, {waitUntil: 'networkidle0'});
+  // Every marked element: its text and its translated attributes.
+  // Each is numbered once, so that the lists before and after compare
+  // element by element.
+  const marked = () => p.evaluate(() => [...document.querySelectorAll('[data-i18n], [data-i18n-attr], [data-i18n-href]')].map((el) => ({
+    n: (el.dataset.testN ??= String(window.testN = (window.testN ?? 0) + 1)),
+    key: el.dataset.i18n ?? el.dataset.i18nAttr ?? el.dataset.i18nHref,
+    where: el.closest('[id]')?.id ?? el.tagName,
+    text: el.dataset.i18n ? el.textContent : '',
+    attrs: (el.dataset.i18nAttr ?? '').split(';').filter(Boolean).map((a) => el.getAttribute(a.split(':')[0])).join('|') +
+      (el.dataset.i18nHref ? el.getAttribute('href') : ''),
+  })));
+  const before = await marked();
+  check(await p.evaluate(() => document.documentElement.lang) === 'en', 'the front page does not start in English');
+  check(before.length > 20 * goldens.length, `only ${before.length} marked elements on the front page`);
+  check(before.every((m) => m.text.trim() || m.attrs), `marked elements without text: ${before.filter((m) => !m.text.trim() && !m.attrs).map((m) => m.key).slice(0, 5)}`);
+  await p.click('button[data-lang-switch]');
+  const after = await marked();
+  const byN = (list) => new Map(list.map((m) => [m.n, m]));
+  const afterN = byN(after);
+  const same = before.filter((m) => afterN.get(m.n)?.text === m.text && afterN.get(m.n)?.attrs === m.attrs);
+  check(after.length === before.length && same.length === 0,
+    `the switch left ${same.length} marked elements unchanged: ${same.slice(0, 6).map((m) => `${m.key} in ${m.where}: "${m.text || m.attrs}"`).join('; ')}`);
+  const state = await p.evaluate(() => ({lang: document.documentElement.lang, title: document.title,
+    kept: Object.values(localStorage).join(' ')}));
+  check(state.lang === 'zh-CN' && /\p{Script=Han}/u.test(state.title), `after the switch the document is ${state.lang}, titled "${state.title}"`);
+  const h1 = await cjkFonts(p, 'h1');
+  check(h1.cjk, `the Chinese heading is drawn in ${h1.names}, no CJK font`);
+  const intro = await cjkFonts(p, 'p.intro');
+  check(intro.cjk, `the Chinese introduction is drawn in ${intro.names}, no CJK font`);
+  // Remembered: a new visit in the same browser stays Chinese.
+  await p.goto(`${origin}/index.html`, {waitUntil: 'networkidle0'});
+  check(await p.evaluate(() => document.documentElement.lang) === 'zh-CN', 'the choice of Chinese is not remembered by the next visit');
+  const inChinese = await marked();
+  // A run in Chinese: its status and summary in Chinese, no English gloss
+  // beside the labels and no switch for them.
+  const name = goldens.find((g) => g.name === 'interp_error')?.name ?? goldens[0].name;
+  await p.click(`button[data-run="${name}"]`);
+  await p.waitForFunction((n) => document.querySelector(`pre[data-report="${n}"][data-arithmetic="double"]`).dataset.state === 'done',
+    {timeout: 120000}, name);
+  const run = await p.evaluate((n) => ({
+    status: document.querySelector(`[data-status="${n}"]`).textContent,
+    summary: document.querySelector(`[data-summary="${n}"]`).textContent,
+    time: document.querySelector(`[data-time="${n}"]`).textContent,
+    glosses: [...document.querySelectorAll('.gloss')].filter((g) => g.getClientRects().length).length,
+    glossSwitch: document.querySelector('input[data-glosses]').getClientRects().length,
+    han: /\p{Script=Han}/u.test(document.querySelector(`pre[data-report="${n}"]`).textContent),
+  }), name);
+  check(/\p{Script=Han}/u.test(run.status + run.summary + run.time) && !/[a-z]{4}/.test(run.status + run.summary),
+    `${name} run in Chinese: status "${run.status}", summary "${run.summary}", time "${run.time}"`);
+  check(run.glosses === 0 && run.glossSwitch === 0, `the Chinese page shows ${run.glosses} English glosses and ${run.glossSwitch ? 'a' : 'no'} switch for them`);
+  check(run.han, `${name}'s report lost its Chinese labels`);
+  const covered = await countOverlaps(p);
+  check(covered.length === 0, `in Chinese, counts cover their lines: ${covered.slice(0, 3).join('; ')}${covered.length > 3 ? ` and ${covered.length - 3} more` : ''}`);
+  await p.evaluate(() => document.querySelectorAll('pre[data-report]').forEach((e) => e.scrollTo(0, 0)));
+  for (const width of [1280, 390]) {
+    await p.setViewport({width, height: width < 600 ? 844 : 900});
+    const wide = await p.evaluate(() => document.documentElement.scrollWidth);
+    check(wide <= width, `the Chinese front page is ${wide} px wide at ${width} px`);
+    await p.evaluate(() => window.scrollTo(0, 0));
+    await p.screenshot({path: path.join(opt.shots, `zh-index-${width}.png`)});
+    await p.evaluate((n) => document.getElementById(n).scrollIntoView(), name);
+    await p.screenshot({path: path.join(opt.shots, `zh-index-${name}-${width}.png`)});
+  }
+  // And back: the glosses return with English.
+  await p.setViewport({width: 1280, height: 900});
+  await p.click('button[data-lang-switch]');
+  const back = await p.evaluate(() => ({lang: document.documentElement.lang,
+    glosses: [...document.querySelectorAll('.gloss')].filter((g) => g.getClientRects().length).length}));
+  check(back.lang === 'en' && back.glosses > 0, `switched back, the page is ${back.lang} with ${back.glosses} glosses shown`);
+  // The same texts as at first, but for the program that ran.
+  const againN = byN(await marked());
+  const changed = before.map((m, i) => ({...m, n: inChinese[i].n})).filter((m) => againN.has(m.n) && !m.where.startsWith(name) &&
+    (againN.get(m.n).text !== m.text || againN.get(m.n).attrs !== m.attrs));
+  check(changed.length === 0, `switched back, ${changed.length} texts differ from the first English: ${changed.slice(0, 4).map((m) => m.key)}`);
+  check(errors.length === 0, `console errors in the language checks: ${errors.join(' | ')}`);
+  await context.close();
+}
 
 try {
   const page = await browser.newPage();
@@ -887,6 +1041,8 @@ try {
       return out;
     });
     check(clipped.length === 0, `at ${width} px: ${clipped.slice(0, 5).join('; ')}${clipped.length > 5 ? ` and ${clipped.length - 5} more` : ''}`);
+    const covered = await countOverlaps(page);
+    check(covered.length === 0, `at ${width} px counts cover their lines: ${covered.slice(0, 3).join('; ')}${covered.length > 3 ? ` and ${covered.length - 3} more` : ''}`);
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({path: path.join(opt.shots, `index-${width}-top.png`)});
     await page.screenshot({path: path.join(opt.shots, `index-${width}.png`), fullPage: true});
@@ -917,6 +1073,10 @@ try {
   }
   await page.setViewport({width: 1280, height: 900});
 
+  const languageStart = performance.now();
+  await languageChecks();
+  const languageSeconds = (performance.now() - languageStart) / 1000;
+
   // Every page: its links and anchors, and no untypeset math.
   const toVisit = ['/index.html'];
   const visited = new Set();
@@ -946,6 +1106,24 @@ try {
       };
     });
     for (const h of info.headings) check(h.anchor === `#${h.id}`, `${p}: heading #${h.id} has no visible link to itself (${h.anchor})`);
+    // Each explanation page is in its folder's language and links to its
+    // counterpart; the Chinese text is drawn in a CJK font.
+    if (p.startsWith('/docs/')) {
+      const zh = p.startsWith('/docs/zh-CN/');
+      const twin = zh ? p.replace('/docs/zh-CN/', '/docs/') : p.replace('/docs/', '/docs/zh-CN/');
+      const {lang, switchTo} = await page.evaluate(() => ({lang: document.documentElement.lang,
+        switchTo: document.querySelector('a[data-lang-switch]')?.href ?? null}));
+      check(lang === (zh ? 'zh-CN' : 'en'), `${p}: the document's language is ${lang}`);
+      const twinExists = fs.existsSync(path.join(site, twin));
+      const home = zh ? '/docs/index.html' : '/docs/zh-CN/index.html';
+      check(switchTo === `${origin}${twinExists ? twin : home}`, `${p}: the language switch goes to ${switchTo}, not ${twinExists ? twin : home}`);
+      if (zh) {
+        await page.evaluate(() => [...document.querySelectorAll('main p, main li, main td')]
+          .find((e) => /\p{Script=Han}/u.test(e.textContent))?.setAttribute('data-han', ''));
+        const fonts = await cjkFonts(page, '[data-han]');
+        check(fonts.cjk, `${p}: its Chinese text is drawn in ${fonts.names}, no CJK font`);
+      }
+    }
     // The report blocks fit, and a formula that scrolls shows it, at both widths.
     for (const width of p.startsWith('/docs/') ? [1280, 390] : []) {
       await page.setViewport({width, height: width < 600 ? 844 : 900});
@@ -960,10 +1138,12 @@ try {
     }
     await page.setViewport({width: 1280, height: 900});
     // A program's page links to its experiment, and the experiment to it.
-    const program = /^\/docs\/(\w+)\.html$/.exec(p)?.[1];
+    const program = /^\/docs\/(?:zh-CN\/)?(\w+)\.html$/.exec(p)?.[1];
     if (goldens.some((g) => g.name === program)) {
       check(info.links.includes(`${origin}/index.html#${program}`), `${p}: no link to its experiment`);
-      check(pages.get('/index.html')?.links.includes(`${origin}/docs/${program}.html`), `the experiment ${program} does not link to ${p}`);
+      if (!p.startsWith('/docs/zh-CN/')) {
+        check(pages.get('/index.html')?.links.includes(`${origin}/docs/${program}.html`), `the experiment ${program} does not link to ${p}`);
+      }
     }
     pages.set(p, info);
     check(info.rawMath === null, `${p}: raw math in the text: ${info.rawMath}`);
@@ -977,8 +1157,8 @@ try {
         check(r.ok, `${p}: link ${href}: HTTP ${r.status}`);
       }
     }
-    if (p === '/docs/iter_solve.html' || p === '/docs/interp_error.html') {
-      const name = p.slice(6, -5);
+    if (/^\/docs\/(zh-CN\/)?(iter_solve|interp_error)\.html$/.test(p)) {
+      const name = p.slice(6, -5).replace('/', '-');
       await page.screenshot({path: path.join(opt.shots, `docs-${name}-1280.png`), fullPage: false});
       await page.setViewport({width: 390, height: 844});
       await page.screenshot({path: path.join(opt.shots, `docs-${name}-390.png`), fullPage: false});
@@ -997,6 +1177,10 @@ try {
     }
   }
   check(visited.size >= 1 + goldens.length, `only ${visited.size} pages reached`);
+  for (const g of goldens) {
+    for (const p of [`/docs/${g.name}.html`, `/docs/zh-CN/${g.name}.html`]) check(visited.has(p), `${p} was not reached by a link`);
+  }
+  check(visited.has('/docs/zh-CN/index.html'), 'the Chinese pages\' index was not reached by a link');
 
   check(workers.length >= 2 * goldens.length, `${workers.length} workers ran, not one per run`);
   check(worstPause < 250, `the main thread paused for ${worstPause.toFixed(0)} ms during the runs`);
@@ -1135,6 +1319,7 @@ try {
   const s = (t) => t.replace('ran in ', '').padStart(9);
   for (const t of times) console.log(`  ${t.name.padEnd(14)} extended ${s(t.extended)}   double ${s(t.double)}`);
   console.log(`${visited.size} pages, ${served.length} requests served, ${escaped.length} of the browser's own stopped at the proxy`);
+  console.log(`the two languages' checks of the front page: ${languageSeconds.toFixed(1)} s`);
 } catch (e) {
   failures.push(`the test itself failed: ${e.stack ?? e}`);
 } finally {
