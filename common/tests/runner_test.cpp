@@ -41,6 +41,7 @@
 
 #include "common/alloc.h"
 #include "common/arith/arith.h"
+#include "common/arith/x87_word.h"
 #include "common/platform/threads.h"
 #include "common/report.h"
 #include "common/tests/support.h"
@@ -460,13 +461,13 @@ TEST(RunTaskShares, AloneFirstThenDealtInTurn) {
 TEST(RunTasks, ArithmeticModeOnEveryWorker) {
   if (x87_precision_control == 0) GTEST_SKIP() << "this build's arithmetic leaves the x87 unit alone";
   const unsigned want = x87_control_word();
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+#if NUMERIC_X87_WORD
   // The caller changes the precision (to 53 bits, as Windows starts every
   // thread, or to 64, as Linux and Wine do, where the build wants 53): each
   // worker, the caller included, must put the build's back.
   unsigned short other =
       static_cast<unsigned short>((want & ~0x0300u) | (x87_precision_control == 0x0300u ? 0x0200u : 0x0300u));
-  __asm__ volatile("fldcw %0" : : "m"(other));
+  x87::load_word(other);
   ASSERT_NE(x87_control_word(), want);
 #endif
   ThreadsEnv env(nullptr);

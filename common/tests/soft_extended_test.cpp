@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/arith/x87_word.h"
 #include "common/tests/result_class.h"
 
 #if NUMERIC_HAVE_THREADS
@@ -160,14 +161,6 @@ bool same(Extended s, long double h) {
   return bits_of(s) == hw_bits(h);
 }
 
-// 64-bit precision, rounding to nearest, exceptions masked.
-void set_x87() {
-  unsigned short cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  cw = static_cast<unsigned short>((cw & ~0x0F00u) | 0x0300u | 0x003Fu);
-  __asm__ volatile("fldcw %0" : : "m"(cw));
-}
-
 long cases() {
   const char* s = std::getenv("NUMERIC_DIFF_CASES");
   return s ? std::atol(s) : 10'000'000;
@@ -186,7 +179,7 @@ long run(const Check& check) {
   std::vector<std::string> first(threads);
   for (int t = 0; t < threads; ++t) {
     pool.emplace_back([&, t] {
-      set_x87();
+      x87::use_64_bits();
       Rng r{0x5EED0000u + static_cast<std::uint64_t>(t) * 0x1000003u};
       for (long i = t; i < n; i += threads) {
         std::string m = check(r);
@@ -414,7 +407,7 @@ const EdgeCase edge_cases[] = {
 };
 
 TEST(EdgeCases, AgainstTheUnit) {
-  set_x87();
+  x87::use_64_bits();
   for (const auto& c : edge_cases) {
     volatile long double a = c.ha, b = c.hb;
     EXPECT_TRUE(same(c.a, a) && same(c.b, b)) << c.name << ": operands";
@@ -438,7 +431,7 @@ TEST(EdgeCases, AgainstTheUnit) {
 }
 
 TEST(EdgeCases, InfinityAndNaN) {
-  set_x87();
+  x87::use_64_bits();
   const Extended inf = Extended(1.0) / Extended(0.0), nan = inf - inf;
   const volatile long double hinf = 1.0L / 0.0L, hnan = hinf - hinf;
   const struct {
@@ -461,7 +454,7 @@ TEST(EdgeCases, InfinityAndNaN) {
 
 // Each rounding to double at a boundary, against the unit's store.
 TEST(EdgeCases, ToDouble) {
-  set_x87();
+  x87::use_64_bits();
   const struct {
     const char* name;
     Extended s;
@@ -693,7 +686,7 @@ void check(Tally& t, Extended a, char op, Extended b) {
 
 void use_unit() {
 #ifdef HAVE_X87_REFERENCE
-  set_x87();
+  x87::use_64_bits();
 #endif
 }
 

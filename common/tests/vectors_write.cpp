@@ -24,6 +24,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/arith/x87_word.h"
 #include "common/tests/result_class.h"
 
 #if !(LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__)))
@@ -85,14 +86,6 @@ void all_binary(Pair p) {
   std::fprintf(out, " %d%d%d\n", a<b, a == b, a> b);
 }
 
-// 64-bit precision, rounding to nearest, exceptions masked.
-void set_x87() {
-  unsigned short cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  cw = static_cast<unsigned short>((cw & ~0x0F00u) | 0x0300u | 0x003Fu);
-  __asm__ volatile("fldcw %0" : : "m"(cw));
-}
-
 // f(x) by MPFR, rounded once to double, subnormals included.
 double by_mpfr(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), double x) {
   mpfr_t m;
@@ -125,7 +118,7 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  set_x87();
+  x87::use_64_bits();
   mpfr_set_emin(-1073);  // the double range, so that mpfr_subnormalize rounds as a double does
   mpfr_set_emax(1024);
   Rng r{0x7EC7025u};

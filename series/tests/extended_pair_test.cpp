@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/arith/x87_word.h"
 #include "common/tests/differential.h"
 #include "common/tests/result_class.h"
 #include "series/term.h"
@@ -47,12 +48,7 @@ Ref ref(double d) { return Ref(d); }
 #if NUMERIC_HAVE_X87
 // 64-bit precision, rounding to nearest (the control word of Windows
 // rounds to 53 bits).
-void set_x87() {
-  unsigned short cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  cw = static_cast<unsigned short>((cw & ~0x0F00u) | 0x0300u | 0x003Fu);
-  __asm__ volatile("fldcw %0" : : "m"(cw));
-}
+void set_x87() { x87::use_64_bits(); }
 #else
 void set_x87() {}
 #endif
